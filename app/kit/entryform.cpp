@@ -54,6 +54,10 @@ EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, cons
     spedYY = makeNamed<SpinEdit>(this, u"spedYY"_s, 1900, 9999);
     spedMM = makeNamed<SpinEdit>(this, u"spedMM"_s, 1, 12);
     spedDD = makeNamed<SpinEdit>(this, u"spedDD"_s, 1, 31);
+    // A day, month or year typed in is read once, when it is complete (Enter or leaving the
+    // box), not after every key: "14" reads the 14th, not the 1st first.
+    for (SpinEdit *box : {spedYY, spedMM, spedDD})
+        box->setKeyboardTracking(false);
 
     connect(&cdstMast, &ClientDataSet::dataChanged, this, &EntryForm::mastDataChange);
     connect(&cdstMast, &ClientDataSet::afterPost, this, &EntryForm::mastAfterChange);
@@ -67,9 +71,10 @@ EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, cons
         for (auto signal :
              {&ClientDataSet::stateChanged, &ClientDataSet::afterPost, &ClientDataSet::afterCancel,
               &ClientDataSet::afterDelete, &ClientDataSet::afterOpen, &ClientDataSet::afterClose,
-              &ClientDataSet::rowsReset})
+              &ClientDataSet::rowsReset, &ClientDataSet::afterScroll})
             connect(ds, signal, this, &EntryForm::showSavedState);
-        // A value typed into a line or a bound header box before it is posted.
+        // A value typed into a line or a bound header box before it is posted. A new line's
+        // defaults are none of the user's: the move onto it (afterScroll) marks it anew.
         connect(ds, &ClientDataSet::fieldChanged, this, &EntryForm::showSavedState);
     }
     // Another document is shown only once what is kept of this one is stored (its lines would

@@ -468,6 +468,32 @@ TEST_F(EntryFailedRead, AFailedReadWithNothingShownShowsNoDocumentAndSaysSo)
     EXPECT_TRUE(parts.btnTnsItem->isEnabled());
 }
 
+// An estimate window that shows none after a read in an outage carries none: "거래명세서전송" is
+// off with everything else, and on again once an estimate is shown.
+TEST_F(EntryFailedRead, TheEstimateCarriesNothingWhileNoneIsShown)
+{
+    std::unique_ptr<EntryForm> window = openAt(8, u"20261220"_s, QString());
+    ASSERT_TRUE(window);
+    auto &w = static_cast<TfrmInpEst &>(*window);
+    EntryParts parts = entry(w);
+    document(8, u"20261221"_s, u"0001"_s);
+    MsgBoxScript boxes;
+    boxes.setResponder([](const ShownBox &) { return IDYES; });
+    {
+        StoppedServer down(u"member1"_s);   // the company's server
+        parts.spedDD->setValue(21);
+        ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
+        EXPECT_TRUE(boxes.texts().at(0).contains(u"아무 전표도 표시하지 않습니다"_s));
+        EXPECT_FALSE(w.btnTnsSlip->isEnabled());
+        EXPECT_FALSE(parts.btnTnsItem->isEnabled());
+        down.restart();
+    }
+    parts.spedDD->setValue(20);
+    parts.spedDD->setValue(21);
+    EXPECT_EQ(w.shownDoc().number, u"0001"_s);
+    EXPECT_TRUE(w.btnTnsSlip->isEnabled());
+}
+
 // A dialog that writes the shown document (as the price dialog does): `work` runs when it is
 // run, and it closes accepted.
 class WritingDialog final : public QDialog, public TakesHandOver<PricedSlip>
