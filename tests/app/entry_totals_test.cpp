@@ -74,6 +74,9 @@ TEST(EntryTotals, TypedFiguresAreStoredWithTotalsBothSidesGiveOrRefusedInTheCell
     ASSERT_NE(w, nullptr);
     auto &lines = korvo::test::entry(*w).cdstDetail;
     korvo::DataGrid *grid = korvo::test::entry(*w).dgrdExcute;
+    // The line columns typed into, as the windows show them.
+    grid->setColumns(
+        {korvo::GridColumn(u"sdqty"_s, u"수량"_s), korvo::GridColumn(u"sdupr"_s, u"단가"_s)});
     ASSERT_EQ(lines.recordCount(), 1);
     const QString stored = u"select d.sdqty::text || '/' || d.sdupr::text || '/' || m.smkumk::text"
                            " || '/' || m.smvat::text || '/' || m.smtkumk::text from supdetail d"
@@ -86,8 +89,9 @@ TEST(EntryTotals, TypedFiguresAreStoredWithTotalsBothSidesGiveOrRefusedInTheCell
         const QModelIndex cell = grid->model()->index(0, grid->columnIndex(c.column));
         ASSERT_TRUE(cell.isValid());
         const bool taken = grid->model()->setData(cell, c.typed, Qt::EditRole);
-        if (taken)
+        if (taken) {
             EXPECT_TRUE(lines.post().ok());
+        }
         if (!c.stored) {
             EXPECT_FALSE(taken);
             ASSERT_EQ(script.shown().size(), 1);
