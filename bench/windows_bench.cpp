@@ -1,14 +1,17 @@
 // Opening windows, as a user does all day: signs in as the demo user KIM1 of DEMO1 on the demo
 // data (./run bench loads it before this program), then opens every registered window and
-// dialog once, offscreen, each from the open call to the first frame painted into it. Windows
-// that need a caller (a document or a choice handed over by the window that opens them) refuse
-// or say so; they are listed apart. Then the ten windows that took the most memory open
+// dialog once, offscreen, each from the open call to the first frame painted into it, a window
+// the menu hands a kind with its menu's kind. Windows that need a caller (a document handed over
+// by the window that opens them) refuse or say so; they are listed apart. Then the ten windows that took the most memory open
 // together, and the process memory is read.
 // Targets: every window's first frame under 300 ms; the process with ten windows under 150 MB.
 #include "aids/forms.h"
 #include "app/core/appcontext.h"
 #include "app/core/dmbase1.h"
+#include "app/core/slipkind.h"
 #include "app/frame/forms.h"
+#include "app/frame/frmmain_menu.h"
+#include "app/host/formhandover.h"
 #include "app/host/formregistry.h"
 #include "app/signin/signin.h"
 #include "exchange/forms.h"
@@ -150,6 +153,18 @@ int cautiousAnswer(const korvo::ShownBox &box)
     }
 }
 
+// The hand-over the main menu gives a window it opens (the kind of the first entry that opens
+// it), so that the windows several entries share open as the program opens them, not bare; none
+// for the others.
+korvo::HandOverStep menuHandOver(const QString &name)
+{
+    for (const korvo::MenuItemDef &item : korvo::mainMenuItems()) {
+        if (item.slipKind != 0 && item.formName.compare(name, Qt::CaseInsensitive) == 0)
+            return korvo::handing(korvo::SlipKindChoice{item.slipKind});
+    }
+    return {};
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i) {
@@ -256,7 +271,7 @@ int main(int argc, char **argv)
         const long before = residentKb();
         probe.start();
         watchdog.start();
-        QWidget *w = host.openForm(name, name);
+        QWidget *w = host.openForm(name, name, menuHandOver(name));
         QElapsedTimer wait;
         wait.start();
         while (w && probe.paintedMs < 0 && wait.elapsed() < kOpenLimitMs)
@@ -331,7 +346,7 @@ int main(int argc, char **argv)
     for (const Opening *o : largest) {
         probe.start();
         watchdog.start();
-        if (host.openForm(o->name, o->name))
+        if (host.openForm(o->name, o->name, menuHandOver(o->name)))
             together.append(o->name);
         watchdog.stop();
         settle();

@@ -1,5 +1,6 @@
 #include "exchange/viwsupwar1_write.h"
 
+#include "app/core/commproc.h"
 #include "app/kit/sliplink.h"
 #include "exchange/viwsup1_rules.h"
 #include "platform/data/connection.h"
@@ -110,22 +111,30 @@ Result<std::optional<ViwSupWar1Order>> viwSupWar1Order(Connection &conn, const Q
     return std::optional<ViwSupWar1Order>(std::move(order));
 }
 
-// The receipt's header totals ($1..$4 its key) from its written lines, as the receipt window
-// makes them: supply the sum of the amounts, tax a tenth of it, total the two added. The
-// statement's tax ($5, as sent) is kept where it is that tenth with its fraction dropped (a
-// statement carried from an earlier slip), so the receipt states the tax the supplier billed.
-const QString kViwSupWar1Totals = uR"(
-update warmast m
-   set wmkumk = l.supply,
-       wmvat = case when nullif($5, '')::numeric = trunc(l.tenth) then trunc(l.tenth)
-                    else l.tenth end,
-       wmtkumk = l.supply + case when nullif($5, '')::numeric = trunc(l.tenth)
-                                 then trunc(l.tenth) else l.tenth end
-  from (select coalesce(sum(d.wdkumk), 0) as supply, coalesce(sum(d.wdkumk * 0.1), 0) as tenth
-          from wardetail d
-         where d.warmast_site_member_mid = $1 and d.warmast_site_scode = $2
-           and d.warmast_wmdate = $3 and d.warmast_wmno = $4) l
- where m.site_member_mid = $1 and m.site_scode = $2 and m.wmdate = $3 and m.wmno = $4)"_s;
+// The receipt's header totals from its written lines by the one rule (headerTotals), the
+// statement's tax as sent (`sentTax`, numeric text, empty for none) held: a statement carried
+// from an earlier slip states the tax with its fraction dropped, and the receipt states the tax
+// the supplier billed.
+Result<void> viwSupWar1Totals(Connection &conn, const QStringList &key, const QString &sentTax)
+{
+    const QVariantList where{key.value(0), key.value(1), key.value(2), key.value(3)};
+    auto supply = conn.query(u"select coalesce(sum(d.wdkumk), 0)::text from wardetail d "
+                             "where d.warmast_site_member_mid = $1 and d.warmast_site_scode = $2 "
+                             "and d.warmast_wmdate = $3 and d.warmast_wmno = $4"_s,
+                             where);
+    if (!supply)
+        return supply.error();
+    const HeaderTotals t =
+        headerTotals(Decimal::fromText(supply->text(0, 0)), Decimal::fromText(sentTax.trimmed()));
+    auto stored =
+        conn.exec(u"update warmast m set wmkumk = $5::numeric, wmvat = $6::numeric, "
+                  "wmtkumk = $7::numeric where m.site_member_mid = $1 "
+                  "and m.site_scode = $2 and m.wmdate = $3 and m.wmno = $4"_s,
+                  where + QVariantList{t.supply.toText(), t.tax.toText(), t.total.toText()});
+    if (!stored)
+        return stored.error();
+    return {};
+}
 
 // The statement's header as the supplier sent it.
 struct ViwSupWar1Header
@@ -260,8 +269,8 @@ StatementReceiptResult writeStatementReceipt(Connection &conn, const StatementRe
         if (auto r = viwSupWar1WriteLines(conn, req, no, lines.value(), order.value(), progress);
             !r)
             return r.error();
-        auto totals = conn.exec(kViwSupWar1Totals,
-                                {req.memberId, req.warehouse, req.date, no, header->smvat});
+        auto totals =
+            viwSupWar1Totals(conn, {req.memberId, req.warehouse, req.date, no}, header->smvat);
         if (!totals)
             return totals.error();
         number = no;

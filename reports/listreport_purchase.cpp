@@ -113,7 +113,7 @@ ListReportDef purchaseListDef(const QString &code, const ListRun &run)
         def.columns.append(ListColumn::text(u"번호"_s, n.no, 45));
         def.columns.append(ListColumn::number(u"수량"_s, u"nqty"_s, 95, kListQtyMask).sum());
         // A subtotal of unit prices means nothing: the cell stays empty.
-        def.columns.append(ListColumn::number(u"단가"_s, u"upr"_s, 90, u"###,###,##0.##"_s));
+        def.columns.append(ListColumn::number(u"단가"_s, u"upr"_s, 90, kListAmountMask));
         def.columns.append(ListColumn::number(u"금액"_s, u"nkumk"_s, 120, kListAmountMask).sum());
         def.columns.append(ListColumn::text(u"비 고"_s, n.remark, 200));
         def.groups = purchaseListSupplierGroups(n, perWarehouse);

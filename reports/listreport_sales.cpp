@@ -148,7 +148,7 @@ ListReportDef deliveryLines(const ListRun &run, bool perWarehouse)
         ListColumn::text(u"번호"_s, u"smno"_s, 45),
         ListColumn::number(u"수량"_s, u"nqty"_s, 95, kListQtyMask).sum(),
         // The unit price of a subtotal would be a sum of prices: it stays empty.
-        ListColumn::number(u"단가"_s, u"upr"_s, 90, u"###,###,##0.##"_s),
+        ListColumn::number(u"단가"_s, u"upr"_s, 90, kListAmountMask),
         ListColumn::number(u"금액"_s, u"nkumk"_s, 120, kListAmountMask).sum(),
         ListColumn::text(u"비 고"_s, u"sdremark"_s, 200),
     };

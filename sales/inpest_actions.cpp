@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 // The kit's lock on this window: estimates in state "3" and "4" are open for change (lines
-// included); "거래명세서전송" follows the view-only right alone.
+// included); "거래명세서전송" follows the view-only right alone, once a document is shown.
 void TfrmInpEst::applyLock(const SlipLock &l)
 {
     btnMastInsert->setEnabled(l.insert);
@@ -38,7 +38,9 @@ void TfrmInpEst::applyLock(const SlipLock &l)
         w->setEnabled(l.headerBoxes);
     for (QPushButton *b : {btnDelete, btnTnsItem, btnTnsEst, tbtnCupr})
         b->setEnabled(l.actions);
-    btnTnsSlip->setEnabled(!viewOnly());
+    // The carry follows the view-only right, and needs a document shown (none after a read
+    // that failed).
+    btnTnsSlip->setEnabled(!viewOnly() && shownDoc().shown);
     dgrdExcute->setReadOnly(!l.actions);
     dgrdExcute->setAppendOnArrowDown(l.actions);
 }

@@ -376,7 +376,7 @@ InsertResult TfrmInpSup::btnMastInsertClick()
 }
 
 // Brought to the front again after another child window, the window reads the customers and
-// their sites again and reloads the current statement's lines, which the other window may have
+// their sites again and reads the current statement again, which the other window may have
 // changed. Its own message boxes and dialogs do not count.
 void TfrmInpSup::subWindowActivated(QMdiSubWindow *sub)
 {
@@ -384,11 +384,9 @@ void TfrmInpSup::subWindowActivated(QMdiSubWindow *sub)
     if (mine && !m_active && cdstMast.isActive() && !hasUnsaved()
         && cdstDetail.state() == ClientDataSet::State::Browse) {
         openLookups();
-        if (cdstDetail.isActive()) {
-            if (auto r = cdstDetail.open(); !r)
-                showError(r.error().message);
-            cdstDetail.last();
-        }
+        // Through the read path: a failure keeps the statement shown whole, and says so.
+        if (cdstDetail.isActive())
+            reloadLines(false);
     }
     if (sub)
         m_active = mine;

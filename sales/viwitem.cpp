@@ -178,10 +178,9 @@ void TfrmViwItem::connectEvents()
         connect(ds, &ClientDataSet::rowsReset, this, &TfrmViwItem::showPosition);
         ds->beforeInsert = [](ClientDataSet &) { return false; };
         ds->beforeDelete = [](ClientDataSet &) { return false; };
-        // The quantity goes into the pick list (numeric(22,7)) and on into a slip's lines: never
-        // below zero (zero drops the pick), never more than a slip's quantity holds.
-        FieldLimit qty = FieldLimit::defaultAmount();
-        qty.scale = 7;
+        // The quantity goes into the pick list and on into a slip's lines: never below zero
+        // (zero drops the pick), never more than a slip's quantity takes.
+        FieldLimit qty = FieldLimit::typedFigure();
         qty.nonNegative = true;
         ds->setFieldLimit(u"icalqty"_s, qty);
     }

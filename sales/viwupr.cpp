@@ -2,6 +2,7 @@
 #include "sales/viwupr.h"
 
 #include "app/core/appcontext.h"
+#include "app/core/commproc.h"
 #include "app/core/slipkind.h"
 #include "app/host/formhost.h"
 #include "app/kit/entryform.h"
@@ -29,10 +30,9 @@ const char16_t *const kUprMemberColumns[] = {u"mesupr", u"mepupr", u"meupr1", u"
 const char16_t *const kCustomerCaptions[] = {u"견적단가", u"계약단가", u"발주단가", u"입고단가",
                                              u"협정단가", u"임시단가", u"납품단가"};
 
-// The update of a slip's header totals from its lines, as the entry window makes them: the
-// supply amount; for kinds with tax a tenth of it unrounded and both together. The slip's key
-// values are the parameters $1.. in the order of the kind's key (no warehouse for estimates).
-QString headerTotalsSql(const SlipKind &k)
+// The slip's key conditions on its lines ("d.") and on its header ("h."), the key values being
+// the parameters $1.. in the order of the kind's key (no warehouse for estimates).
+std::pair<QString, QString> slipWhere(const SlipKind &k)
 {
     QStringList lineWhere, headWhere;
     int n = 0;
@@ -42,15 +42,38 @@ QString headerTotalsSql(const SlipKind &k)
             lineWhere << u"d."_s + k.lineKey[i] + u" = "_s + p;
             headWhere << u"h."_s + k.headerKey[i] + u" = "_s + p;
         }
+    return {lineWhere.join(u" and "_s), headWhere.join(u" and "_s)};
+}
+
+// Stores the slip's header totals from its lines (new amounts: a carried tax ends) by the one
+// rule (headerTotals), in the caller's unit: the server refuses lines stored apart from their
+// header's totals. Kinds without tax keep only the supply.
+Result<void> storeHeaderTotals(Connection &conn, const SlipKind &k, const QVariantList &slipKey)
+{
+    const auto [lineWhere, headWhere] = slipWhere(k);
+    auto supply = conn.query(u"select coalesce(sum(d."_s + k.amount + u"), 0)::text from "_s
+                                 + k.lineTable + u" d where "_s + lineWhere,
+                             slipKey);
+    if (!supply)
+        return supply.error();
+    const HeaderTotals t = headerTotals(Decimal::fromText(supply->text(0, 0)));
     const QString m = k.letter + u"m"_s;
-    const QString a = u"d."_s + k.amount;
     const bool taxed = k.code != 17 && k.code != 18;
-    return u"update "_s + k.headerTable + u" h set "_s + m + u"kumk = t.kumk"_s
-           + (taxed ? u", "_s + m + u"vat = t.vat, "_s + m + u"tkumk = t.tkumk"_s : QString())
-           + u" from (select coalesce(sum("_s + a + u"), 0) as kumk, coalesce(sum("_s + a
-           + u" * 0.1), 0) as vat, coalesce(sum("_s + a + u" + "_s + a + u" * 0.1), 0) as tkumk"_s
-           + u" from "_s + k.lineTable + u" d where "_s + lineWhere.join(u" and "_s)
-           + u") t where "_s + headWhere.join(u" and "_s);
+    QVariantList values = slipKey;
+    const QString n = QString::number(slipKey.size() + 1);
+    values << t.supply.toText();
+    QString set = m + u"kumk = $"_s + n + u"::numeric"_s;
+    if (taxed) {
+        values << t.tax.toText() << t.total.toText();
+        set += u", "_s + m + u"vat = $"_s + QString::number(slipKey.size() + 2) + u"::numeric, "_s
+               + m + u"tkumk = $"_s + QString::number(slipKey.size() + 3) + u"::numeric"_s;
+    }
+    auto stored =
+        conn.exec(u"update "_s + k.headerTable + u" h set "_s + set + u" where "_s + headWhere,
+                  values);
+    if (!stored)
+        return stored.error();
+    return {};
 }
 
 }   // namespace
@@ -204,9 +227,8 @@ bool TfrmViwUpr::btnuprClick()
         showError(r.error().message);
         return false;
     }
-    // The header's totals from the new amounts, in the same unit: the server refuses lines
-    // stored apart from their header's totals.
-    if (auto totals = conn.exec(headerTotalsSql(*k), slipKey); !totals) {
+    // The header's totals from the new amounts, in the same unit.
+    if (auto totals = storeHeaderTotals(conn, *k, slipKey); !totals) {
         showError(totals.error().message);
         return false;
     }

@@ -59,6 +59,21 @@ QString taxWonJoin(const QString &invoice, const QString &won);
 // supply and tax columns shown whole, a row's total is then their sum, as the document's print
 // and window show it (1,810,017.5 + 181,001.75 totals 1,991,020, not 1,991,019).
 QString wholeWonTotalSql(const QString &supply, const QString &tax);
+// A document's header totals from its lines, the one statement of them in the client (the entry
+// windows, the price dialog, the receipt made from a received statement all take it; the
+// server's twin is korvo_header_totals, which its check and its own writers use): supply the
+// sum of the line amounts, tax a tenth of it exactly, total the two added. The one exception: a
+// document carried from an earlier one keeps the tax with its fraction dropped until its lines
+// next change, so a `heldTax` (the tax the header holds, or that the document it is made from
+// states) that is the tenth with its fraction dropped stays. Null counts as 0; no held tax
+// gives the tenth.
+struct HeaderTotals
+{
+    Decimal supply, tax, total;
+};
+HeaderTotals headerTotals(const Decimal &supply, const Decimal &heldTax = Decimal());
+// The totals of a document carried from an earlier one: the tax with its fraction dropped.
+HeaderTotals carriedTotals(const Decimal &supply);
 // "0" for an empty text; otherwise the amount of the trimmed text as "#,##0", prefixed with
 // blanks up to width characters. Text that is no number gives "" and *ok false.
 QString fFormatNumW(const QString &text, int width, bool *ok = nullptr);

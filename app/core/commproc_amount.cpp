@@ -71,6 +71,21 @@ Decimal fStrToAmount(const QString &text, bool *ok)
     return good ? value : Decimal();
 }
 
+HeaderTotals headerTotals(const Decimal &supply, const Decimal &heldTax)
+{
+    const Decimal s = supply.isNull() ? Decimal(0) : supply;
+    const Decimal tenth = s * Decimal::fromScaled(1, 1);
+    const Decimal carried = tenth.truncate(0);
+    const Decimal tax = !heldTax.isNull() && heldTax == carried ? carried : tenth;
+    return {s, tax, s + tax};
+}
+
+HeaderTotals carriedTotals(const Decimal &supply)
+{
+    const Decimal s = supply.isNull() ? Decimal(0) : supply;
+    return headerTotals(s, (s * Decimal::fromScaled(1, 1)).truncate(0));
+}
+
 Decimal fTruncAmount(const Decimal &amount)
 {
     return amount.truncate(0);

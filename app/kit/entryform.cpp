@@ -44,10 +44,20 @@ EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, cons
     cdstMast.setProviderName(kind.headerProvider);
     cdstDetail.setProviderName(kind.lineProvider);
     cdsSql.setProviderName(u"dstpFind5"_s);
+    // A typed quantity or price takes the decimals every total of it is exact with, and no more
+    // (refused in the cell, with the reason).
+    for (const QString &figure : {kind.quantity, kind.price}) {
+        if (!figure.isEmpty())
+            cdstDetail.setFieldLimit(figure, FieldLimit::typedFigure());
+    }
 
     spedYY = makeNamed<SpinEdit>(this, u"spedYY"_s, 1900, 9999);
     spedMM = makeNamed<SpinEdit>(this, u"spedMM"_s, 1, 12);
     spedDD = makeNamed<SpinEdit>(this, u"spedDD"_s, 1, 31);
+    // A day, month or year typed in is read once, when it is complete (Enter or leaving the
+    // box), not after every key: "14" reads the 14th, not the 1st first.
+    for (SpinEdit *box : {spedYY, spedMM, spedDD})
+        box->setKeyboardTracking(false);
 
     connect(&cdstMast, &ClientDataSet::dataChanged, this, &EntryForm::mastDataChange);
     connect(&cdstMast, &ClientDataSet::afterPost, this, &EntryForm::mastAfterChange);
@@ -61,16 +71,16 @@ EntryForm::EntryForm(AppContext &ctx, FormHost &host, const SlipKind &kind, cons
         for (auto signal :
              {&ClientDataSet::stateChanged, &ClientDataSet::afterPost, &ClientDataSet::afterCancel,
               &ClientDataSet::afterDelete, &ClientDataSet::afterOpen, &ClientDataSet::afterClose,
-              &ClientDataSet::rowsReset})
+              &ClientDataSet::rowsReset, &ClientDataSet::afterScroll})
             connect(ds, signal, this, &EntryForm::showSavedState);
-        // A value typed into a line or a bound header box before it is posted.
+        // A value typed into a line or a bound header box before it is posted. A new line's
+        // defaults are none of the user's: the move onto it (afterScroll) marks it anew.
         connect(ds, &ClientDataSet::fieldChanged, this, &EntryForm::showSavedState);
     }
     // Another document is shown only once what is kept of this one is stored (its lines would
-    // be read anew and the kept changes lost), and only while its lines can be read.
-    cdstMast.beforeScroll = [this](ClientDataSet &) {
-        return (!hasUnsaved() || pDbSave()) && linesReadable();
-    };
+    // be read anew and the kept changes lost); openLines keeps it when their lines cannot be
+    // read.
+    cdstMast.beforeScroll = [this](ClientDataSet &) { return !hasUnsaved() || pDbSave(); };
     cdstDetail.beforePost = [this](ClientDataSet &lines) {
         if (!newLineHasMaterial(lines))
             return false;
@@ -177,13 +187,14 @@ void EntryForm::mastDataChange()
         || cdstMast.state() == ClientDataSet::State::Edit
         || cdstMast.state() == ClientDataSet::State::Insert)
         return;
+    // The lines first: when they cannot be read, the list is back on the document shown.
+    openLines();
     // Also while a caller opens the window at a document: every box shows the header found, so
     // nothing of the document shown before stays in a box to be written into this one.
     showHeader();
     m_boxesKey = currentKey();
     for (const auto &[box, field] : m_leaveBoxes)
         box->setModified(false);
-    openLines();
     showSavedState();
     updateLock();
     afterHeaderReaction();
@@ -224,41 +235,6 @@ void EntryForm::writeTypedBoxes()
 {
     for (const auto &[box, field] : m_leaveBoxes)
         leaveBox(box, field);
-}
-
-void EntryForm::openLines()
-{
-    QStringList key;
-    if (!cdstMast.isEmpty()) {
-        for (const QString &column : m_kind->headerKey)
-            key << (column.isEmpty() ? QString() : cdstMast.fieldByName(column).asString());
-    }
-    if (key.isEmpty()) {
-        // A day without documents shows no lines.
-        m_linesKey.clear();
-        m_linesUnread = false;
-        cdstDetail.close();
-        return;
-    }
-    if (key == m_linesKey && cdstDetail.isActive())
-        return;
-    m_linesKey = key;
-    auto opened = openDataSet(cdstDetail, m_host.sckiTotal(), m_kind->lineProvider, detailSql(),
-                              {{u"p_mid"_s, key.value(0)},
-                               {u"p_scode"_s, key.value(1)},
-                               {u"p_syyyymmdd"_s, key.value(2)},
-                               {u"p_no"_s, key.value(3)}});
-    if (!opened) {
-        // The server went away after the move was let through (linesReadable): the header
-        // shown has no lines, and says so; they are read again by the next flush.
-        m_linesKey.clear();
-        m_linesUnread = true;
-        showError(u"전표 내역을 읽지 못했습니다. 이 전표의 내역은 표시되지 않습니다.\r\r"_s
-                  + opened.error().message);
-        return;
-    }
-    m_linesUnread = false;
-    cdstDetail.last();
 }
 
 bool EntryForm::readUnreadLines()

@@ -79,10 +79,10 @@ public:
     Result<void> reset() { return FormCreate(); }
 
     // Loads the day of the spin edits and positions on the last header (or, while a caller
-    // opens the window at a document, on that document). A load that cannot read the server
-    // keeps the shown document whole (its header row, lines, list and mark; the day and filter
-    // boxes show it again) when the server does not answer before the list is let go, and
-    // otherwise shows no document with nothing editable; either way the message says which.
+    // opens the window at a document, on that document). The list is read aside: a load that
+    // fails keeps the shown document whole (its header row, lines, list and mark; the day and
+    // filter boxes show it again), and with none shown shows no document with nothing
+    // editable; either way the message says which.
     void pMastOpen();
     // Positions on the number in edtNo for the day of the spin edits (the last header when the
     // box is empty or the number is not there).
@@ -116,9 +116,12 @@ public:
     // Flushes pending work; false (after showing why) when something stays unsaved. Printing,
     // sending and every action that leaves the document call it first and stop on false.
     bool leaveAllowed();
-    // Reads the current document's lines again after the server changed them (a price update)
-    // and stores the new totals in the header at once.
-    void reloadLines();
+    // Reads the shown document again (its day's list and its lines, through the read path):
+    // another window or a dialog may have changed it on the server. `written`: a dialog of this
+    // window stored its lines with the header's totals, so what was shown is no longer what is
+    // stored and a failure shows no document, everything locked; otherwise a failure keeps the
+    // shown document whole. Either way the message says which.
+    void reloadLines(bool written = true);
     // Whether changes are pending (also after a refused apply), a line still being edited or a
     // new line the user typed into among them.
     bool hasUnsaved() const;
@@ -351,8 +354,8 @@ protected:
     // Line remarks are stored exactly as typed (by default an apostrophe typed into a remark
     // becomes the full-width one).
     void setRemarksAsTyped(bool on) { m_remarksAsTyped = on; }
-    // The lines' totals the kit shows (acalkumk, acalvat, acaltkumk: supply amount, tax and
-    // total from the kind's amount column, unrounded; none for a kind without amounts) and
+    // The lines' supply the kit shows (acalkumk, from the kind's amount column, unrounded; the
+    // tax and total follow it by headerTotals; none for a kind without amounts) and
     // "dseq", a line's position in the current order. Windows call it once in their
     // constructor.
     void addLineTotals();
@@ -438,9 +441,6 @@ private:
     void spedYYChange();
     // The load behind pMastOpen: false when the day was not shown (kept or none, said).
     bool loadDay();
-    // Whether the server answers before the shown document is let go; otherwise says that the
-    // document stays (`kept`, with the server's reason) and answers false.
-    bool serverAnswers(const QString &kept);
     // The day and filter boxes show the shown document's again (a load that did not happen).
     void showShownDay();
     // A read of the day's list failed once the shown document was let go: nothing is shown and
@@ -450,15 +450,17 @@ private:
     // read for): lines are stored only with their own header's totals.
     bool linesBelongToShownHeader();
     void mastDataChange();
-    void openLines();
-    bool linesReadable();
+    // Reads the current header's lines (app/kit/entryform_load.cpp). Another document's lines
+    // are read aside: when they cannot be read the list goes back to the document shown, whole,
+    // and says so; a header whose lines were not shown before is left without lines, locked.
+    // False when the lines of the current header were not read.
+    bool openLines();
     // Reads the lines of the shown header again after they could not be read; false (after
     // saying why) while they still cannot.
     bool readUnreadLines();
     void detailAfterChange();
     bool storeDocument();
     void showSavedState();
-    void postTotals();
     QString totalsRefusal();
     void detailFieldChange(const QString &field);
     bool newLineHasMaterial(ClientDataSet &lines);

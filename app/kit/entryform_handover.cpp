@@ -270,23 +270,10 @@ bool EntryForm::openWriting(const QString &formName, const QString &caption,
         return handOver ? handOver(window) : true;
     };
     const bool opened = openWindow(formName, caption, step);
-    if (wrote) {
-        // It stored the header's totals with the lines (the server keeps them together): the
-        // shown header is read again too, so that the window's next store starts from them.
-        if (cdstMast.isActive() && cdstMast.changeCount() == 0 && dayHasSlips()) {
-            QStringList fields;
-            QVariantList key;
-            for (const QString &column : m_kind->headerKey)
-                if (!column.isEmpty()) {
-                    fields << column;
-                    key << cdstMast.fieldByName(column).value();
-                }
-            RefreshGuard guard(*this);
-            if (cdstMast.open())
-                cdstMast.locate(fields.join(u';'), key);
-        }
+    // It stored the header's totals with the lines (the server keeps them together): the shown
+    // document is read again, header and lines, through the read path.
+    if (wrote)
         reloadLines();
-    }
     return opened;
 }
 

@@ -54,19 +54,16 @@ bool EntryForm::loadDay()
         afterHeaderReaction();
         return true;
     }
-    // The shown document is let go only when the server answers: a list that cannot be read
-    // would leave its lines without a header.
-    if (documentShown() && !serverAnswers(kListKept)) {
-        showShownDay();
-        return false;
-    }
+    // The list is read aside: the shown document is let go only once it has been read, so a
+    // list that cannot be read leaves the document whole (its lines with their header).
+    const bool shown = documentShown();
     Result<void> opened;
     {
         RefreshGuard guard(*this);
         SqlValues values{{u"p_mid"_s, m_ctx.signIn.gsMemberId}, {u"p_yyyymmdd"_s, dayText()}};
         values << mastFilters();
         opened =
-            openDataSet(cdstMast, m_host.sckiTotal(), m_kind->headerProvider, mastSql(), values);
+            readDataSet(cdstMast, m_host.sckiTotal(), m_kind->headerProvider, mastSql(), values);
         if (opened && !openAtMode()) {
             cdstMast.last();
             if (cdstMast.isEmpty() && m_ctx.signIn.giSiteCount == 1 && edtScode && edtSname) {
@@ -76,7 +73,12 @@ bool EntryForm::loadDay()
         }
     }
     if (!opened) {
-        showNoDocument(opened.error().message);
+        if (shown && cdstMast.isActive()) {
+            showShownDay();
+            showError(kListKept + u"\r\r"_s + opened.error().message);
+        } else {
+            showNoDocument(opened.error().message);
+        }
         return false;
     }
     m_listUnread = false;
@@ -85,13 +87,41 @@ bool EntryForm::loadDay()
     return true;
 }
 
-bool EntryForm::serverAnswers(const QString &kept)
+void EntryForm::reloadLines(bool written)
 {
-    auto answered = m_host.sckiTotal().connection().read(u"select 1"_s);
-    if (answered)
-        return true;
-    showError(kept + u"\r\r"_s + answered.error().message);
-    return false;
+    if (!dayHasSlips() || cdstMast.changeCount() > 0 || cdstDetail.changeCount() > 0)
+        return;
+    const QStringList key = currentKey();
+    QStringList fields;
+    QVariantList values;
+    for (int i = 0; i < m_kind->headerKey.size() && i < key.size(); ++i) {
+        if (!m_kind->headerKey[i].isEmpty()) {
+            fields << m_kind->headerKey[i];
+            values << key[i];
+        }
+    }
+    const int line = cdstDetail.isActive() ? cdstDetail.recNo() : 0;
+    Result<void> opened;
+    {
+        RefreshGuard guard(*this);
+        opened = cdstMast.openKeeping();
+        if (opened && !cdstMast.locate(fields.join(u';'), values))
+            cdstMast.last();
+    }
+    if (!opened) {
+        // Written by a dialog, the document as read before shows figures that are no longer
+        // stored: none is shown, with everything locked.
+        if (written)
+            showNoDocument(opened.error().message);
+        else
+            showError(kListKept + u"\r\r"_s + opened.error().message);
+        return;
+    }
+    m_listUnread = false;
+    m_linesKey.clear();
+    mastDataChange();
+    if (cdstDetail.isActive() && currentKey() == key && line > 0)
+        cdstDetail.setRecNo(line);
 }
 
 void EntryForm::showShownDay()
@@ -148,25 +178,19 @@ void EntryForm::edtNoExit()
         if (!found)
             cdstMast.last();
     }
-    // Another document's lines are read only while the server answers; otherwise the shown
-    // document stays, its number in the box.
-    if (currentKey() != shown && cdstDetail.isActive() && !serverAnswers(kOtherKept)) {
-        RefreshGuard guard(*this);
-        cdstMast.setRecNo(at);
-        edtNo->setText(cdstMast.fieldByName(m_kind->numberColumn()).asString());
-        return;
-    }
-    // The reaction runs once for the row found.
+    // The reaction runs once for the row found; when its lines cannot be read, the shown
+    // document stays (openLines), its number in the box.
     mastDataChange();
+    if (currentKey() != shown && currentKey() == m_linesKey)
+        return;
+    if (at > 0 && cdstMast.recNo() == at && edtNo)
+        edtNo->setText(cdstMast.fieldByName(m_kind->numberColumn()).asString());
 }
 
 void EntryForm::openAt(const QString &warehouse, const QString &customer, const QString &date8,
                        const QString &number, const QString &site, int slipKind)
 {
     if (!pDbSave())
-        return;
-    // No box takes the caller's values while the shown document could not be let go.
-    if (documentShown() && !serverAnswers(kOtherKept))
         return;
     m_openingAt = true;
     hookDayHandlers(false);
@@ -197,8 +221,7 @@ void EntryForm::openAt(const QString &warehouse, const QString &customer, const 
 
 void EntryForm::openAt(const OpenAtDoc &doc)
 {
-    // Not even the names go into the boxes while the shown document could not be let go.
-    if (!pDbSave() || (documentShown() && !serverAnswers(kOtherKept)))
+    if (!pDbSave())
         return;
     const auto [siteCode, siteName] = siteBoxes();
     for (auto [box, text] :
@@ -210,14 +233,66 @@ void EntryForm::openAt(const OpenAtDoc &doc)
     openAt(doc.warehouse, doc.customer, doc.date8, doc.number, doc.site, doc.slipKind);
 }
 
-bool EntryForm::linesReadable()
+bool EntryForm::openLines()
 {
-    // The window's own moves (a load, a search by number) read their lines as they go.
-    if (m_refreshBlocked > 0 || !cdstDetail.isActive())
+    QStringList key;
+    if (!cdstMast.isEmpty()) {
+        for (const QString &column : m_kind->headerKey)
+            key << (column.isEmpty() ? QString() : cdstMast.fieldByName(column).asString());
+    }
+    if (key.isEmpty()) {
+        // A day without documents shows no lines.
+        m_linesKey.clear();
+        m_linesUnread = false;
+        cdstDetail.close();
         return true;
-    // The shown lines are let go only when the next document's can be read: while the server
-    // cannot be reached the shown document stays whole, its row marked in the list.
-    return serverAnswers(kOtherKept);
+    }
+    if (key == m_linesKey && cdstDetail.isActive())
+        return true;
+    // Another document's lines are read aside: while they cannot be read, the document shown
+    // (its header row and its lines) stays whole.
+    const bool keep = cdstDetail.isActive() && !m_linesKey.isEmpty();
+    const SqlValues values{{u"p_mid"_s, key.value(0)},
+                           {u"p_scode"_s, key.value(1)},
+                           {u"p_syyyymmdd"_s, key.value(2)},
+                           {u"p_no"_s, key.value(3)}};
+    auto opened = keep ? readDataSet(cdstDetail, m_host.sckiTotal(), m_kind->lineProvider,
+                                     detailSql(), values)
+                       : openDataSet(cdstDetail, m_host.sckiTotal(), m_kind->lineProvider,
+                                     detailSql(), values);
+    if (!opened && keep) {
+        QStringList fields;
+        QVariantList shown;
+        for (int i = 0; i < m_kind->headerKey.size() && i < m_linesKey.size(); ++i) {
+            if (!m_kind->headerKey[i].isEmpty()) {
+                fields << m_kind->headerKey[i];
+                shown << m_linesKey[i];
+            }
+        }
+        bool back = false;
+        {
+            RefreshGuard guard(*this);
+            back = cdstMast.locate(fields.join(u';'), shown);
+        }
+        if (back) {
+            showError(kOtherKept + u"\r\r"_s + opened.error().message);
+            return false;
+        }
+        cdstDetail.close();
+    }
+    if (!opened) {
+        // The header shown has no lines, and says so: nothing can be changed until they are
+        // read again (the next flush or read).
+        m_linesKey.clear();
+        m_linesUnread = true;
+        showError(u"전표 내역을 읽지 못했습니다. 이 전표의 내역은 표시되지 않습니다.\r\r"_s
+                  + opened.error().message);
+        return false;
+    }
+    m_linesKey = key;
+    m_linesUnread = false;
+    cdstDetail.last();
+    return true;
 }
 
 }   // namespace korvo

@@ -17,16 +17,14 @@ namespace korvo {
 
 namespace {
 
-// The line totals of a kind with amounts (supply amount, tax, total; unrounded); false for a
-// kind without amounts.
+// The lines' supply amount of a kind with amounts (unrounded; the tax and total follow it by
+// headerTotals); false for a kind without amounts.
 bool entryKindTotals(ClientDataSet &lines, const SlipKind &kind)
 {
     const QString amount = kind.amount;
     if (amount.isEmpty())
         return false;
     lines.addAggregate(u"acalkumk"_s, u"sum(%1)"_s.arg(amount));
-    lines.addAggregate(u"acalvat"_s, u"sum(%1 * 0.1)"_s.arg(amount));
-    lines.addAggregate(u"acaltkumk"_s, u"sum(%1 + (%1 * 0.1))"_s.arg(amount));
     return true;
 }
 
@@ -39,8 +37,13 @@ void EntryForm::showTotals()
         return;
     const QString m = m_kind->letter + u"m"_s;
     pSumToEdit(edtKumk, m + u"kumk"_s, u"acalkumk"_s, 0);
-    pSumToEdit(edtVat, m + u"vat"_s, u"acalvat"_s, 0);
-    pSumToEdit(edtTkumk, m + u"tkumk"_s, u"acaltkumk"_s, 0);
+    // Lines that changed end a carried tax: the totals are the lines' by the one rule.
+    const QVariant supply =
+        cdstDetail.aggregatesActive() ? cdstDetail.aggregateValue(u"acalkumk"_s) : QVariant();
+    const HeaderTotals totals =
+        headerTotals(supply.isNull() ? Decimal(0) : supply.value<Decimal>());
+    pSumToEdit(edtVat, m + u"vat"_s, totals.tax.toText(), 1);
+    pSumToEdit(edtTkumk, m + u"tkumk"_s, totals.total.toText(), 1);
     if (!m_totalsChecking)
         showWholeTotal();
     // Every line's share follows the supply amount.
@@ -186,23 +189,6 @@ QString EntryForm::totalsRefusal()
     return m_totalsRefused;
 }
 
-// The lines' totals into the total boxes and the header, which is posted (reaction guarded).
-void EntryForm::postTotals()
-{
-    if (!cdstMast.isActive() || cdstMast.isEmpty())
-        return;
-    if (const QString refused = totalsRefusal(); !refused.isEmpty()) {
-        showError(u"전표 합계가 저장되지 않았습니다.\r\r"_s + refused);
-        return;
-    }
-    RefreshGuard guard(*this);
-    showTotals();
-    if (cdstMast.state() == ClientDataSet::State::Edit) {
-        if (auto posted = cdstMast.post(); !posted)
-            showError(u"전표가 저장되지 않았습니다.\r\r"_s + posted.error().message);
-    }
-}
-
 void EntryForm::detailFieldChange(const QString &field)
 {
     if (cdstDetail.state() == ClientDataSet::State::Browse)
@@ -237,19 +223,6 @@ void EntryForm::addLineTotals()
     cdstDetail.onCalcFields = [](ClientDataSet &ds) {
         ds.fieldByName(u"dseq"_s).setValue(ds.recNo());
     };
-}
-
-void EntryForm::reloadLines()
-{
-    if (!cdstDetail.isActive() || cdstDetail.changeCount() > 0)
-        return;
-    const int at = cdstDetail.recNo();
-    if (auto r = cdstDetail.open(); !r) {
-        showError(r.error().message);
-        return;
-    }
-    cdstDetail.setRecNo(at);
-    postTotals();
 }
 
 void EntryForm::pSumToEdit(QWidget *box, const QString &fieldName, const QString &source, int mode)

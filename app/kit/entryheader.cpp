@@ -83,14 +83,15 @@ EntryHeaderBuilder &EntryHeaderBuilder::number()
 EntryHeaderBuilder &EntryHeaderBuilder::manager()
 {
     m_form.edtMan = makeNamed<QLineEdit>(m_parent, u"edtMan"_s);
-    m_form.edtMan->setMaxLength(20);
+    limitTypedLength(m_form.edtMan, 20);
     return *this;
 }
 
 EntryHeaderBuilder &EntryHeaderBuilder::customerContact()
 {
     m_form.edtCman = makeNamed<QLineEdit>(m_parent, u"edtCman"_s);
-    m_form.edtCman->setMaxLength(20);
+    // A contact pasted longer than the column says what it kept.
+    limitTypedLength(m_form.edtCman, 20);
     return *this;
 }
 

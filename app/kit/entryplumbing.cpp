@@ -162,8 +162,15 @@ struct Total
 
 Total totalOf(ClientDataSet *detail, const QString &source, int mode)
 {
-    if (mode != 0)
+    if (mode != 0) {
+        // A figure's own text is taken exactly (a tax keeps every decimal, beyond the 22
+        // characters the amount reader keeps).
+        bool exact = false;
+        const Decimal figure = Decimal::fromText(source, &exact);
+        if (exact && !figure.isNull())
+            return {fFormatNumW(figure.round(0).toText(), 16), QVariant::fromValue(figure)};
         return {fFormatNumW(source, 16), QVariant::fromValue(fStrToAmount(source))};
+    }
     const QVariant total =
         detail && detail->aggregatesActive() ? detail->aggregateValue(source) : QVariant();
     if (total.isNull())

@@ -137,9 +137,11 @@ Result<CarryResult> carrySlip(Connection &conn, const QString &memberId, const C
     for (const CarryLine &line : lines)
         if (priced)
             kumk = kumk + line.qty * (line.upr.isNull() ? Decimal(0) : line.upr);
-    result.kumk = kumk;
-    result.vat = fTruncAmount(kumk * Decimal::fromText(u"0.1"_s));
-    result.tkumk = kumk + result.vat;
+    // A carried slip keeps the tax with its fraction dropped until its lines next change.
+    const HeaderTotals carried = carriedTotals(kumk);
+    result.kumk = carried.supply;
+    result.vat = carried.tax;
+    result.tkumk = carried.total;
 
     WorkUnit unit(conn);
     // A request's basecode moves to the new order: no other order of the warehouse keeps it.

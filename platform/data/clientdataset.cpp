@@ -81,7 +81,17 @@ Result<QString> ClientDataSet::boundCommand(QVariantList *values, bool forExecut
 
 Result<void> ClientDataSet::open()
 {
-    if (isActive())
+    return openRows(false);
+}
+
+Result<void> ClientDataSet::openKeeping()
+{
+    return openRows(true);
+}
+
+Result<void> ClientDataSet::openRows(bool keepUntilRead)
+{
+    if (isActive() && !keepUntilRead)
         close();
     if (beforeOpen && !beforeOpen(*this))
         return fail(DbError::abort(), "open");
@@ -104,6 +114,9 @@ Result<void> ClientDataSet::open()
     QueryResult fetched;
     if (!readRows(text.value(), values, &fetched))
         return m_lastError;
+    // The records shown go only now that the new ones are here.
+    if (isActive())
+        close();
 
     m_result = std::move(fetched);
     m_openedText = text.value();

@@ -67,6 +67,10 @@ public:
     const Params &params() const { return m_params; }
 
     Result<void> open();
+    // Opens as open() does, reading the new rows aside first: the records shown are let go only
+    // once the read succeeded, so a read that fails leaves the set as it was (open, on its
+    // record) and answers the error.
+    Result<void> openKeeping();
     void close();
     // A long list shows its first rows before the rest has arrived: the command takes the
     // parameter `param` as its row limit (NULL: every row). open() reads up to `rows` rows; the
@@ -226,6 +230,7 @@ private:
     struct AggregateDef;
     using Values = std::vector<QVariant>;
 
+    Result<void> openRows(bool keepUntilRead);
     Result<void> fail(const DbError &error, const char *what);
     Result<QString> boundCommand(QVariantList *values, bool forExecute);
     Result<void> commitOnConnection();

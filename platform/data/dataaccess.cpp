@@ -23,9 +23,10 @@ SqlValues valuesOf(const QStringList &names, const QList<FieldType> &types,
 // Binds a closed dataset to the server (when given), the provider, the SQL text (an empty text
 // keeps the dataset's own) and the values.
 void bind(ClientDataSet &ds, ProviderConnection *server, const QString &provider,
-          const QString &sql, const SqlValues &values)
+          const QString &sql, const SqlValues &values, bool closeFirst = true)
 {
-    ds.close();
+    if (closeFirst)
+        ds.close();
     if (server)
         ds.setRemoteServer(server);
     ds.setProviderName(provider);
@@ -89,6 +90,25 @@ Result<void> openDataSet(ClientDataSet &dataSet, ProviderConnection &server,
 {
     bind(dataSet, &server, provider, sql, values);
     return dataSet.open();
+}
+
+Result<void> readDataSet(ClientDataSet &dataSet, ProviderConnection &server,
+                         const QString &provider, const QString &sql, const SqlValues &values)
+{
+    ProviderConnection *const wasServer = dataSet.remoteServer();
+    const QString wasProvider = dataSet.providerName();
+    const QString wasText = dataSet.commandText();
+    const Params wasParams = dataSet.params();
+    bind(dataSet, &server, provider, sql, values, false);
+    Result<void> opened = dataSet.openKeeping();
+    if (!opened) {
+        // The records kept stay with the command they were read by.
+        dataSet.setRemoteServer(wasServer);
+        dataSet.setProviderName(wasProvider);
+        dataSet.setCommandText(wasText);
+        dataSet.params() = wasParams;
+    }
+    return opened;
 }
 
 Result<void> execDataSet(ClientDataSet &dataSet, ProviderConnection &server,

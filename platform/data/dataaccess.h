@@ -40,6 +40,12 @@ Result<void> openDataSet(ClientDataSet &dataSet, ProviderConnection &server,
 Result<void> execDataSet(ClientDataSet &dataSet, ProviderConnection &server,
                          const QString &provider, const QString &sql, const SqlValues &values = {});
 
+// The same read with the rows read aside first: the dataset's records, binding and state stay as
+// they were until the read succeeded, and stay whole when it fails (the error is returned). A
+// window's read of another document goes this way, so that a failure never leaves it half shown.
+Result<void> readDataSet(ClientDataSet &dataSet, ProviderConnection &server,
+                         const QString &provider, const QString &sql, const SqlValues &values = {});
+
 // Connects to the host in hostParam ("HostName= " + host): the connection's first "HostName"
 // parameter line is removed, hostParam is appended, and the connection opens. A connection
 // that is already open is closed first. Errors are returned.

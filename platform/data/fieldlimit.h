@@ -27,6 +27,14 @@ struct FieldLimit
     // company's columns (numeric(15)) and the e-invoice record hold.
     static FieldLimit defaultAmount() { return {0, kDefaultWholeDigits, -1, false}; }
     static constexpr int kDefaultWholeDigits = 15;
+    // The limit of a typed quantity or unit price of a document's line: the widest amount's
+    // whole digits and kFigureScale digits after the point, more refused (not rounded). The
+    // stored columns set no scale; this is the one bound, chosen so that every figure a line
+    // can hold is computed exactly by client and server alike: quantity x price of two such
+    // figures needs at most 30 + 8 = 38 digits (Decimal's width) and the tax, a tenth of the
+    // amounts, 9 digits after the point (Decimal multiplies exactly up to 20).
+    static FieldLimit typedFigure() { return {0, kDefaultWholeDigits, kFigureScale, false, true}; }
+    static constexpr int kFigureScale = 4;
 
     // Empty when the value fits; otherwise the message shown to the user, such as
     // "입력할 수 있는 숫자는 정수부 15자리까지입니다." NULL and empty text always fit; trailing

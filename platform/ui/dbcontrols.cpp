@@ -10,6 +10,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -74,8 +75,11 @@ bool FieldLink::write(const QString &text)
         ok = m_ds->recordCount() > 0 && m_ds->edit();
     const QString refused = field.limit().refusal(field.type(), text);
     QString kept = text;
+    // Any refusal but the length keeps the field's value.
     if (ok && !refused.isEmpty())
-        kept = fittingText(field, text);
+        kept = field.type() == FieldType::Text
+                   ? fittingText(field.asString(), text, field.limit().size)
+                   : field.asString();
     // The field keeps what it held when nothing of the change fits.
     if (ok && kept != field.asString())
         ok = field.setValue(kept);
@@ -87,14 +91,9 @@ bool FieldLink::write(const QString &text)
     return ok && refused.isEmpty();
 }
 
-// What fits of a text too long for its character column: the text the field holds with as
-// much of the change (typed or pasted at one place) as its length leaves room for. Any other
-// refusal keeps the field's value.
-QString FieldLink::fittingText(const Field &field, const QString &text) const
+QString fittingText(const QString &held, const QString &text, int size)
 {
-    const QString held = field.asString();
-    const int size = field.limit().size;
-    if (field.type() != FieldType::Text || size <= 0 || held.size() > size)
+    if (size <= 0 || held.size() > size)
         return held;
     qsizetype head = 0;
     while (head < held.size() && head < text.size() && held.at(head) == text.at(head))
@@ -108,6 +107,27 @@ QString FieldLink::fittingText(const Field &field, const QString &text) const
     if (room < 0)
         return held;
     return text.left(head) + added.left(room) + text.right(tail);
+}
+
+void limitTypedLength(QLineEdit *box, int size)
+{
+    // What the box held last within its length: the text a change beyond it is fitted into.
+    auto held = std::make_shared<QString>(box->text().left(size));
+    QObject::connect(box, &QLineEdit::textChanged, box, [held, size](const QString &text) {
+        if (text.size() <= size)
+            *held = text;
+    });
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, held, size](const QString &text) {
+        if (text.size() <= size)
+            return;
+        const qsizetype after = text.size() - box->cursorPosition();
+        const QString kept = fittingText(*held, text, size);
+        box->setText(kept);
+        box->setModified(true);
+        box->setCursorPosition(int(std::max<qsizetype>(0, kept.size() - after)));
+        showMessage(u"'"_s + text + u"' : "_s
+                    + FieldLimit{size}.refusal(FieldType::Text, QVariant(text)));
+    });
 }
 
 DBEdit::DBEdit(QWidget *parent)

@@ -18,6 +18,15 @@ class Field;
 // whenever the record, its values or the dataset's state change, and what the user types is
 // written into the field at once (putting the dataset into edit state; when the dataset refuses,
 // the control shows the field again). The dataset is not owned.
+// What fits of a text too long for `size` characters: `held` (what the box or field held) with
+// as much of the change (typed or pasted at one place) as the length leaves room for; `held`
+// when nothing of it fits.
+QString fittingText(const QString &held, const QString &text, int size);
+// A free box of at most `size` characters: a typed or pasted text beyond it keeps what fits and
+// says so ("'<text>' : 20자까지 입력할 수 있습니다. (입력한 글자 56자)"), where a maximum length
+// would cut it without a word.
+void limitTypedLength(QLineEdit *box, int size);
+
 class FieldLink : public QObject
 {
 public:
@@ -41,7 +50,6 @@ private:
     QString m_field;
     std::function<void(const QString &)> m_show;
     QList<QMetaObject::Connection> m_connections;
-    QString fittingText(const Field &field, const QString &text) const;
 
     bool m_writing = false;
 };

@@ -154,8 +154,8 @@ end $$;
 -- with the next number from its confirmed copy (p_copy_scode, p_copy_date, p_copy_no), marks
 -- the copy's lines carried ("1") and answers the statement's number. The lines are the copy's
 -- (sequence = line number, prices and amounts as stored; 0 for a copy of a request sent without
--- prices); the header carries their totals as the statement window makes them (supply the sum
--- of the amounts, tax the sum of a tenth of each, total the two added), which are the
+-- prices); the header carries their totals by the one rule (korvo_header_totals, the copy's tax
+-- kept where the orderer's order carried it with its fraction dropped), which are the
 -- orderer's figures for an order whose header agrees with its lines, so the statement agrees
 -- with the orderer's document and with its own lines. The persons in
 -- charge: p_from_request (the statement made with the copy in one action) keeps the copy's
@@ -172,6 +172,7 @@ declare
     v_lines integer;
     v_kumk numeric;
     v_vat numeric;
+    v_tkumk numeric;
 begin
     if v_mid is null then
         raise exception 'korvo_order_statement: no member signed in';
@@ -185,11 +186,12 @@ begin
             using errcode = 'KR034';
     end if;
     v_noprice := c.omchk = '5';
-    select coalesce(sum(x.kumk), 0), coalesce(sum(x.kumk * 0.1), 0) into v_kumk, v_vat
-      from (select case when v_noprice then 0 else coalesce(d.odkumk, 0) end as kumk
+    select t.supply, t.tax, t.total into v_kumk, v_vat, v_tkumk
+      from (select sum(case when v_noprice then 0 else coalesce(d.odkumk, 0) end) as kumk
               from ord2detail d
              where d.ordmast_site_member_mid = v_mid and d.ordmast_site_scode = p_copy_scode
-               and d.ordmast_omdate = p_copy_date::bpchar and d.ordmast_omno = p_copy_no) x;
+               and d.ordmast_omdate = p_copy_date::bpchar and d.ordmast_omno = p_copy_no) x
+     cross join lateral korvo_header_totals(x.kumk, case when v_noprice then 0 else c.omvat end) t;
     v_no := lpad(korvo_mast_seq('supmast', v_mid, p_scode, p_date)::text, 4, '0');
     insert into supmast (site_member_mid, site_scode, smdate, smno, smsucode, smccode, smman,
                          smcman, smkumk, smvat, smtkumk, smrefer, stsetcon_stsecode,
@@ -197,7 +199,7 @@ begin
     values (v_mid, p_scode, p_date, v_no, '##########', c.omccode,
             case when p_from_request then c.omman else c.omcman end,
             case when p_from_request then c.omcman else c.omman end,
-            v_kumk, v_vat, v_kumk + v_vat, '', c.stsetcon_stsecode, c.stdelicon_stdecode,
+            v_kumk, v_vat, v_tkumk, '', c.stsetcon_stsecode, c.stdelicon_stdecode,
             c.ommid, '3', c.omscode, c.basecode, c.omrefer1);
     insert into supdetail (supmast_site_member_mid, supmast_site_scode, supmast_smdate,
                            supmast_smno, sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr,

@@ -4,10 +4,8 @@
 -- The rule is the entry windows' (their line aggregates, exact decimals, no header total or line
 -- amount counted as anything but 0 when empty):
 --   estimates, orders (and the partner's copies of orders), statements, receipts, returns out
---   and in: supply = sum of the line amounts; tax = 10 % of it; total = supply + tax. A slip
---   carried from an earlier one (estimate to statement, request to order, order to receipt)
---   keeps the tax with its fraction dropped until its lines next change: either tax holds, the
---   total is supply + that tax.
+--   and in: korvo_header_totals of the lines' supply and the header's tax (a slip carried from
+--   an earlier one keeps the tax with its fraction dropped).
 --   disposals and breakages: supply = sum of the line amounts (they carry no tax).
 --   tax invoices: supply = sum of the line supplies, tax = sum of the lines' own tax, total =
 --   sum of (line supply + line tax).
@@ -25,6 +23,23 @@
 -- header and lines by key: time linear in what the unit wrote. A check that ran before the
 -- commit (set constraints immediate) removed its note, so a later write queues it again.
 -- Idempotent.
+
+-- The one statement of a document's header totals on the server, used by the check below and by
+-- every server path that writes a header from its lines: supply the sum of the line amounts, tax
+-- a tenth of it exactly, total the two added. The one exception: a document carried from an
+-- earlier one keeps the tax with its fraction dropped until its lines next change, so a held
+-- tax (`p_held_tax`: the tax the header holds, or that the document it is made from states)
+-- that is the tenth with its fraction dropped stays. The client states the same rule once
+-- (headerTotals, app/core/commproc.h).
+create or replace function korvo_header_totals(p_supply numeric, p_held_tax numeric,
+                                               out supply numeric, out tax numeric,
+                                               out total numeric)
+language sql immutable set search_path = public, pg_temp as $$
+    select s, t, s + t
+      from (select coalesce(p_supply, 0)) x(s)
+     cross join lateral (select case when p_held_tax = trunc(s * 0.1) then trunc(s * 0.1)
+                                     else s * 0.1 end) y(t)
+$$;
 
 create unlogged table if not exists korvo_totals_touched (
     xid   xid8 not null,
@@ -109,10 +124,12 @@ begin
                     'coalesce(sum(d.tdkumk + d.tdvat), 0)';
             agree := 'h_kumk = l_kumk and h_vat = l_vat and h_tkumk = l_tkumk';
         elsif k.rule = 'vat' then
-            sums := format('coalesce(sum(d.%1$sdkumk), 0), coalesce(sum(d.%1$sdkumk * 0.1), 0), '
-                           'coalesce(sum(d.%1$sdkumk + d.%1$sdkumk * 0.1), 0)', k.letter);
-            agree := 'h_kumk = l_kumk and (h_vat = l_vat or h_vat = trunc(l_vat)) '
-                     'and h_tkumk = l_kumk + h_vat';
+            -- The totals the lines give the header, its held tax kept where the rule keeps it.
+            sums := format('(korvo_header_totals(sum(d.%1$sdkumk), coalesce(m.%1$smvat, 0))).supply, '
+                           '(korvo_header_totals(sum(d.%1$sdkumk), coalesce(m.%1$smvat, 0))).tax, '
+                           '(korvo_header_totals(sum(d.%1$sdkumk), coalesce(m.%1$smvat, 0))).total',
+                           k.letter);
+            agree := 'h_kumk = l_kumk and h_vat = l_vat and h_tkumk = l_tkumk';
         else
             sums := format('coalesce(sum(d.%1$sdkumk), 0), 0, 0', k.letter);
             agree := 'h_kumk = l_kumk';

@@ -4,7 +4,8 @@
 // shown document whole and say so; once the server is back, a line edit, a typed header box,
 // "자재추가", "전표추가" and "전표" each work on that document, and the server's header totals
 // equal its stored lines. A day change with nothing shown shows no document, with nothing
-// editable, and says so.
+// editable, and says so; so does the read after a dialog that wrote the document.
+#include "app/kit/pricedslip.h"
 #include "app/print/handover.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/edits.h"
@@ -28,13 +29,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -461,6 +465,106 @@ TEST_F(EntryFailedRead, AFailedReadWithNothingShownShowsNoDocumentAndSaysSo)
     EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
     EXPECT_EQ(parts.edtNo->text(), u"0001"_s);
     EXPECT_EQ(parts.cdstDetail.recordCount(), 1);
+    EXPECT_TRUE(parts.btnTnsItem->isEnabled());
+}
+
+// An estimate window that shows none after a read in an outage carries none: "거래명세서전송" is
+// off with everything else, and on again once an estimate is shown.
+TEST_F(EntryFailedRead, TheEstimateCarriesNothingWhileNoneIsShown)
+{
+    std::unique_ptr<EntryForm> window = openAt(8, u"20261220"_s, QString());
+    ASSERT_TRUE(window);
+    auto &w = static_cast<TfrmInpEst &>(*window);
+    EntryParts parts = entry(w);
+    document(8, u"20261221"_s, u"0001"_s);
+    MsgBoxScript boxes;
+    boxes.setResponder([](const ShownBox &) { return IDYES; });
+    {
+        StoppedServer down(u"member1"_s);   // the company's server
+        parts.spedDD->setValue(21);
+        ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
+        EXPECT_TRUE(boxes.texts().at(0).contains(u"아무 전표도 표시하지 않습니다"_s));
+        EXPECT_FALSE(w.btnTnsSlip->isEnabled());
+        EXPECT_FALSE(parts.btnTnsItem->isEnabled());
+        down.restart();
+    }
+    parts.spedDD->setValue(20);
+    parts.spedDD->setValue(21);
+    EXPECT_EQ(w.shownDoc().number, u"0001"_s);
+    EXPECT_TRUE(w.btnTnsSlip->isEnabled());
+}
+
+// A dialog that writes the shown document (as the price dialog does): `work` runs when it is
+// run, and it closes accepted.
+class WritingDialog final : public QDialog, public TakesHandOver<PricedSlip>
+{
+public:
+    WritingDialog(QWidget *parent, std::function<void()> work)
+        : QDialog(parent)
+        , m_work(std::move(work))
+    { }
+    void takeHandOver(const PricedSlip &) override { }
+    int exec() override
+    {
+        m_work();
+        accept();
+        return result();
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+// A dialog stored new prices with the header's totals, and then the company's server went away:
+// the window's read of the changed document fails, and what it showed is no longer what is
+// stored, so it shows no document, with nothing editable, and says so. Once the server is back,
+// 새로고침 shows the document as stored.
+TEST_F(EntryFailedRead, TheReadAfterADialogThatWroteShowsNoDocumentWhenItFails)
+{
+    document(12, u"20261222"_s, u"0001"_s);
+    std::unique_ptr<EntryForm> window = openAt(12, u"20261222"_s, u"0001"_s);
+    ASSERT_TRUE(window);
+    auto &w = static_cast<TfrmInpSup &>(*window);
+    EntryParts parts = entry(w);
+    ASSERT_EQ(parts.edtNo->text(), u"0001"_s);
+    std::optional<StoppedServer> down;
+    host.forms().add(u"frmViwUpr"_s, [&](AppContext &, FormHost &, QWidget *parent) -> QWidget * {
+        return new WritingDialog(parent, [&] {
+            EXPECT_TRUE(company.db.execEach(
+                {u"update supdetail set sdupr = 6000, sdkumk = 12000 "
+                 "where supmast_site_member_mid = $1 and supmast_smdate = $2"_s,
+                 u"update supmast set smkumk = 12000, smvat = 1200, smtkumk = 13200 "
+                 "where site_member_mid = $1 and smdate = $2"_s},
+                {company.mid, u"20261222"_s}))
+                << qPrintable(company.db.error());
+            down.emplace(u"member1"_s);   // the company's server
+        });
+    });
+    MsgBoxScript boxes;
+    boxes.setResponder([](const ShownBox &) { return IDYES; });
+    w.tbtnCupr->click();
+    ASSERT_TRUE(down);
+    ASSERT_EQ(boxes.texts().size(), 1) << qPrintable(boxes.texts().join(u'|'));
+    EXPECT_TRUE(boxes.texts().at(0).contains(u"아무 전표도 표시하지 않습니다"_s))
+        << qPrintable(boxes.texts().at(0));
+    EXPECT_FALSE(parts.cdstMast.isActive());
+    EXPECT_FALSE(parts.cdstDetail.isActive());
+    EXPECT_FALSE(w.shownDoc().shown);
+    EXPECT_TRUE(parts.edtNo->text().isEmpty());
+    EXPECT_EQ(parts.edtTkumk->text().trimmed(), u"0"_s);
+    EXPECT_FALSE(parts.btnMastInsert->isEnabled());
+    EXPECT_FALSE(parts.btnTnsItem->isEnabled());
+    EXPECT_FALSE(parts.btnDelete->isEnabled());
+    EXPECT_FALSE(w.pnlHeader->isEnabled());
+    EXPECT_TRUE(parts.dgrdExcute->isReadOnly());
+    down->restart();
+    boxes.clear();
+    w.btnRefresh->click();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << qPrintable(boxes.texts().join(u'|'));
+    EXPECT_EQ(parts.edtNo->text(), u"0001"_s);
+    ASSERT_EQ(parts.cdstDetail.recordCount(), 1);
+    EXPECT_EQ(parts.cdstDetail.fieldByName(u"sdupr"_s).asDecimal(), Decimal(6000));
+    EXPECT_EQ(parts.edtTkumk->text().trimmed(), u"13,200"_s);
     EXPECT_TRUE(parts.btnTnsItem->isEnabled());
 }
 

@@ -1,5 +1,6 @@
 // The entry-form base against the local network: day, insert, immediate apply, refused apply,
-// locks and open-at, on a small window over the statement tables.
+// locks and open-at, the caption's mark and a typed day, on a small window over the statement
+// tables.
 #include "app/core/dmbase1.h"
 #include "app/kit/sliplink.h"
 #include "app/kit/slipstate.h"
@@ -7,7 +8,9 @@
 #include "tests/app/entry_fixture.h"
 #include "tests/support/entryaccess.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using korvo::test::EntryFixture;
@@ -166,6 +169,52 @@ TEST(EntryForm, InsertLinePostAndTotalsAreStoredAtOnce)
     ASSERT_TRUE(korvo::test::entry(*w).cdstDetail.deleteRecord().ok());
     EXPECT_EQ(f.value(u"select smkumk::integer from supmast where site_member_mid = $1"_s), u"0"_s);
     EXPECT_EQ(w->box(u"edtKumk"_s)->text(), u"               0"_s);
+}
+
+// The caption marks what is not stored: a new line the user has typed nothing into (whatever
+// defaults the window gives it) is nothing; a value typed into it is.
+TEST(EntryForm, ANewLineNothingWasTypedIntoLeavesTheCaptionUnmarked)
+{
+    EntryFixture f;
+    f.statement(u"$$$$"_s, u"20261210"_s, u"0001"_s, {{u"000000000001"_s, 2, 5000}});
+    TestEntryForm *w = f.open(12);
+    ASSERT_NE(w, nullptr);
+    auto &lines = korvo::test::entry(*w).cdstDetail;
+    // A window's defaults for a new line.
+    QObject::connect(&lines, &korvo::ClientDataSet::newRecord, w,
+                     [&lines] { lines.fieldByName(u"sdicode"_s).setValue(u"000"_s); });
+    const QString caption = w->windowTitle();
+    ASSERT_FALSE(caption.contains(u"저장되지 않은"_s));
+    ASSERT_TRUE(lines.append());
+    EXPECT_EQ(w->windowTitle(), caption);
+    lines.fieldByName(u"sdqty"_s).setValue(3);
+    EXPECT_TRUE(w->windowTitle().contains(u"저장되지 않은"_s));
+    lines.cancel();
+    EXPECT_EQ(w->windowTitle(), caption);
+}
+
+// A day typed into the day box is read once, when it is complete: "14" does not read the 1st on
+// its first key.
+TEST(EntryForm, ATypedDayIsReadOnceWhenComplete)
+{
+    EntryFixture f;
+    f.statement(u"$$$$"_s, u"20261201"_s, u"0001"_s, {});
+    f.statement(u"$$$$"_s, u"20261214"_s, u"0001"_s, {});
+    f.statement(u"$$$$"_s, u"20261222"_s, u"0001"_s, {});
+    TestEntryForm *w = f.open(12);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->dayText(), u"20261222"_s);
+    korvo::SpinEdit *day = korvo::test::entry(*w).spedDD;
+    QApplication::setActiveWindow(day->window());
+    day->setFocus();
+    day->selectAll();
+    const int shown = w->headerShown;
+    QTest::keyClicks(day, u"14"_s);
+    EXPECT_EQ(w->headerShown, shown);   // nothing read while the day is typed
+    QTest::keyClick(day, Qt::Key_Return);
+    EXPECT_EQ(w->dayText(), u"20261214"_s);
+    EXPECT_EQ(w->headerShown, shown + 1);
+    EXPECT_EQ(korvo::test::entry(*w).cdstMast.fieldByName(u"smdate"_s).asString(), u"20261214"_s);
 }
 
 TEST(EntryForm, RefusedApplyIsShownKeptAndStopsClosingUntilDropped)

@@ -61,12 +61,12 @@ TEST(EntryPlumbing, BoxesWriteTheHeaderAndTotalsShowRightAligned)
     EXPECT_EQ(korvo::test::entry(*w).cdstMast.fieldByName(u"smkumk"_s).asString(), u"1234567"_s);
     // Mode 0 over no lines (a null aggregate) and over an inactive one: a right-aligned 0.
     korvo::sumToBox(korvo::test::entry(*w).cdstMast, &korvo::test::entry(*w).cdstDetail,
-                    w->box(u"edtVat"_s), u"smvat"_s, u"acalvat"_s, 0);
+                    w->box(u"edtVat"_s), u"smvat"_s, u"acalkumk"_s, 0);
     EXPECT_EQ(w->box(u"edtVat"_s)->text(), u"               0"_s);
     EXPECT_EQ(korvo::test::entry(*w).cdstMast.fieldByName(u"smvat"_s).asString(), u"0"_s);
     korvo::test::entry(*w).cdstDetail.setAggregatesActive(false);
     korvo::sumToBox(korvo::test::entry(*w).cdstMast, &korvo::test::entry(*w).cdstDetail,
-                    w->box(u"edtTkumk"_s), u"smtkumk"_s, u"acaltkumk"_s, 0);
+                    w->box(u"edtTkumk"_s), u"smtkumk"_s, u"acalkumk"_s, 0);
     EXPECT_EQ(w->box(u"edtTkumk"_s)->text(), u"               0"_s);
     // A supply typed over no lines is not the lines' total: the server refuses it, the window
     // says why and keeps it unsaved, and the stored header keeps its totals.

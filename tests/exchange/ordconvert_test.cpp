@@ -344,6 +344,41 @@ TEST_F(OrdConvert, StatementFromCopyAndDelete)
     EXPECT_FALSE(d.value());
 }
 
+// An order carried from a request keeps its tax with the fraction dropped until its lines
+// change: its copy and the statement made from the copy state that tax, as the one rule keeps it
+// on both servers, not the tenth of the lines.
+TEST_F(OrdConvert, ACarriedTaxStaysOnTheCopyAndItsStatement)
+{
+    writeOrder(b, u"1"_s);
+    ASSERT_TRUE(
+        m1.exec(u"delete from orddetail where ordmast_site_member_mid = $1 and odsno = 3"_s, {a}));
+    // Lines of 4,005: a tenth of 400.5, carried as 400.
+    ASSERT_TRUE(m1.exec(u"update orddetail set odkumk = odkumk + 5 "
+                        "where ordmast_site_member_mid = $1 and odsno = 1"_s,
+                        {a}));
+    ASSERT_TRUE(m1.exec(u"update ordmast set basecode = '202612100001', omkumk = 4005, "
+                        "omvat = 400, omtkumk = 4405 where site_member_mid = $1"_s,
+                        {a}));
+    const auto sent = korvo::copyToPartner(conn, state, korvo::PartnerDocKind::PurchaseOrder,
+                                           {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
+    ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
+    ASSERT_TRUE(m2.exec(
+        u"insert into customer(member_mid, ccode, cno, cname) values ($1, 'A1', $2, '에이')"_s,
+        {b, a + u"-no"_s}));
+    ASSERT_TRUE(korvo::test::openAsMember(asB, b, net().member2));
+    const auto r = korvo::confirmOrderRequest(asB, request(), {u"$$$$"_s, u"20261214"_s}, QString(),
+                                              DocPlace{u"$$$$"_s, u"20261215"_s});
+    ASSERT_EQ(r.status, OrderConvertOutcome::Done) << qPrintable(r.detail);
+    EXPECT_EQ(m2.value(u"select omkumk::integer || '/' || omvat::text || '/' || omtkumk::text "
+                       "from ord2mast where site_member_mid = $1"_s,
+                       {b}),
+              u"4005/400/4405"_s);
+    EXPECT_EQ(m2.value(u"select smkumk::integer || '/' || smvat::text || '/' || smtkumk::text "
+                       "from supmast where site_member_mid = $1"_s,
+                       {b}),
+              u"4005/400/4405"_s);
+}
+
 // The hand-over of an order whose amounts have halves and quarters: a sends, b confirms with a
 // statement. The copy keeps the orderer's prices and amounts as stored, and the copy and the
 // statement each hold a header that is the sum of their lines, equal to the orderer's; so the

@@ -227,6 +227,25 @@ TEST_F(ListReports, DeliveryLinesInBothOrders)
     EXPECT_EQ(texts(doc, 0, u"qrdbCol3"_s).value(0), u"2026.12.03"_s);
 }
 
+// The delivery lines print a unit price as every window and print shows it: in whole won (2.5
+// as 3, 905,001.25 as 905,001), not with its fraction.
+TEST_F(ListReports, DeliveryLinesPrintUnitPricesInWholeWon)
+{
+    periodFixture();
+    statement(u"$$$$"_s, u"20261203"_s, u"0001"_s, u"C001"_s,
+              {{u"000000000002"_s, u"1"_s, u"2.5"_s, u"2.5"_s},
+               {u"000000000001"_s, u"2"_s, u"905001.25"_s, u"1810002.5"_s}});
+    centre.choices.nameOrder = false;
+    centre.choices.materialsFirst = false;
+    ReportRunOutcome out = run(u"Q204010"_s);
+    ASSERT_EQ(out.status, ReportRunOutcome::Built) << qPrintable(out.error);
+    const QStringList prices = texts(*out.document, 0, u"qrdbCol6"_s);
+    EXPECT_TRUE(prices.contains(u"3"_s)) << qPrintable(prices.join(u'|'));
+    EXPECT_TRUE(prices.contains(u"905,001"_s)) << qPrintable(prices.join(u'|'));
+    for (const QString &price : prices)
+        EXPECT_FALSE(price.contains(u'.')) << qPrintable(price);
+}
+
 // The customer totals from the totals table: a customer with only earlier deliveries shows
 // nothing for the period, its deliveries in the cumulated columns, and stays with "미출력".
 TEST_F(ListReports, CustomerTotalsFromTheTotalsTable)

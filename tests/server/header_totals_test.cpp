@@ -1,7 +1,9 @@
 // The server refuses at commit a unit that leaves a document's header totals differing from its
 // lines (by the rule the entry windows compute them by), with the code the client turns into
 // its one text; units that keep them agreeing, and whole deletes, are stored. Every kind whose
-// header carries its lines' totals, written by a member's session as the client writes.
+// header carries its lines' totals, written by a member's session as the client writes. The
+// server's statement of the rule gives the client's figures.
+#include "app/core/commproc.h"
 #include "platform/data/connection.h"
 #include "platform/data/serverreach.h"
 #include "platform/data/workunit.h"
@@ -353,6 +355,50 @@ TEST_F(HeaderTotals, TheCheckSeesTheUnitAsItsCommitLeavesIt)
               u"0"_s);
     const auto stored = both(std::nullopt);
     EXPECT_FALSE(stored) << qPrintable(stored->text());
+}
+
+// The one rule stated twice, once on each side: the server's korvo_header_totals (its check and
+// the statement made from a confirmed copy) and the client's headerTotals (the entry windows, the
+// price dialog, the receipt of a received statement) give the same supply, tax and total to the
+// last digit, with the carried tax kept by both, on figures of whole won, halves and the
+// decimals typed lines can hold.
+TEST_F(HeaderTotals, TheServersRuleAndTheClientsGiveTheSameFigures)
+{
+    struct Case
+    {
+        const char *supply, *held;   // held: the tax the header holds (empty: none)
+    };
+    const Case cases[] = {
+        {"0", ""},
+        {"350.5", ""},
+        {"350.5", "35"},      // carried: the tenth with its fraction dropped stays
+        {"350.5", "35.05"},   // the tenth itself
+        {"350.5", "36"},      // neither: the tenth
+        {"4005", "400"},
+        {"-4005", "-400"},          // a return's negative amounts: dropped toward zero
+        {"1117224.86738375", ""},   // a quantity of 1.2345 at 905,001.2575
+        {"1117224.86738375", "111722"},
+        {"999999999999999.99999999", ""},
+    };
+    using korvo::Decimal;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.supply) + " / " + c.held);
+        const QString held = QString::fromLatin1(c.held);
+        auto r = conn.query(u"select t.supply::text, t.tax::text, t.total::text from "
+                            "korvo_header_totals($1::numeric, nullif($2, '')::numeric) t"_s,
+                            {QString::fromLatin1(c.supply), held});
+        ASSERT_TRUE(r) << qPrintable(r.error().text());
+        const korvo::HeaderTotals client =
+            korvo::headerTotals(Decimal::fromText(QString::fromLatin1(c.supply)),
+                                Decimal::fromText(held));
+        EXPECT_EQ(Decimal::fromText(r->text(0, 0)), client.supply);
+        EXPECT_EQ(Decimal::fromText(r->text(0, 1)), client.tax) << qPrintable(r->text(0, 1));
+        EXPECT_EQ(Decimal::fromText(r->text(0, 2)), client.total);
+    }
+    // The carried form as the slip transfer writes it is the one both keep.
+    const korvo::HeaderTotals carried = korvo::carriedTotals(Decimal::fromText(u"350.5"));
+    EXPECT_EQ(carried.tax, Decimal(35));
+    EXPECT_EQ(carried.total, Decimal::fromText(u"385.5"));
 }
 
 }   // namespace header_totals

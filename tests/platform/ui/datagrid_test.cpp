@@ -544,6 +544,31 @@ TEST_F(GridTest, HundredThousandRowsBrowse)
     grid->setDataSet(nullptr);
 }
 
+// A free box of a limited length (a contact of 20 characters): a paste longer than it keeps
+// what fits where it went in and says so, instead of cutting it without a word; a key beyond it
+// is refused alone, also with the word.
+TEST_F(GridTest, AFreeBoxSaysWhatItCutOfAPaste)
+{
+    auto *box = new QLineEdit(&window);
+    window.layout()->addWidget(box);
+    limitTypedLength(box, 20);
+    box->setText(u"김담당"_s);
+    box->setFocus();
+    box->setCursorPosition(1);
+    const QString pasted(56, u'나');
+    MsgBoxScript script;
+    box->insert(pasted);
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_EQ(script.texts().at(0),
+              u"'김"_s + pasted + u"담당' : 20자까지 입력할 수 있습니다. (입력한 글자 59자)"_s);
+    EXPECT_EQ(box->text(), u"김"_s + pasted.left(17) + u"담당"_s);
+    EXPECT_EQ(box->cursorPosition(), 18);
+    EXPECT_TRUE(box->isModified());
+    typeText(box, u"라"_s);
+    EXPECT_EQ(script.texts().size(), 2);
+    EXPECT_EQ(box->text(), u"김"_s + pasted.left(17) + u"담당"_s);
+}
+
 // A box writes at every key: a key its column has no room for is refused, with a message, and
 // what the keys before it wrote stays in the box and the field; a paste keeps what fits where it
 // went in and refuses the rest. The record is stored with the accepted text.
