@@ -3,7 +3,10 @@
 # becomes) plants in the servers' folders: a link from member2's socket folder to a folder of
 # root's is refused, never chowned or chmodded, by startone and start; a pid of root's process
 # and "-1" planted as member2's pool.pid (a file the servers' user may write in the pool's
-# folder) make stopone and stop end the real pool and nothing else.
+# folder) make stopone and stop end the real pool and nothing else. A FIFO, a socket or a link
+# where netctl reads or writes a file as postgres (the pool's files, the server's settings)
+# makes startone and start fail at once naming the path, without waiting on it and with the
+# lifecycle lock given back, and the supervisor's round goes on past it.
 # Runs on the test network (KORVO_NET_DIR), alone: it stops and starts servers. Needs root (it
 # acts as postgres); skipped (77) otherwise.
 set -euo pipefail
@@ -27,12 +30,14 @@ as_pg() { (cd / && runuser -u postgres -- "$@"); }
 # trusted pid would end.
 target=$(mktemp -d)
 chmod 751 "$target"
-sleep 600 &
+sleep 86400 &
 victim=$!
 sock=$run/member2/sock pool=$run/member2/pool
+planted_file=
 restore() {
     kill "$victim" 2>/dev/null || true
     if [[ -L $sock ]]; then as_pg rm -f "$sock"; as_pg mv "$sock.real" "$sock"; fi
+    [[ -z $planted_file ]] || unplant_file "$planted_file"
     rm -rf "$target"
 }
 trap restore EXIT
@@ -97,6 +102,67 @@ run_netctl refused "start with a linked socket folder" start
 unplant_link
 run_netctl ok "start after the link went" start
 "$netctl" status >/dev/null || fail "the network does not run after start"
+
+# A file netctl reads or writes as postgres replaced by what would hold a read or a write.
+plant_file() { # path kind(fifo|socket|zero-link)
+    as_pg mv "$1" "$1.real"
+    planted_file=$1
+    case $2 in
+        fifo) as_pg mkfifo -m 600 "$1" ;;
+        socket) as_pg python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$1" ;;
+        zero-link) as_pg ln -s /dev/zero "$1" ;;
+    esac
+}
+unplant_file() { # path
+    as_pg rm -f "$1"
+    as_pg mv "$1.real" "$1"
+    planted_file=
+}
+supervisor_says() { # text: the supervisor's log has a line with `text` after its first `skip` lines
+    tail -n +$((skip + 1)) "$run/supervisor.log" 2>/dev/null | grep -qF "$1"
+}
+
+# member2's file | what postgres plants there | the command that meets it (the pool killed first:
+# the supervisor's round meets it too)
+cases=(
+    "pool/userlist.txt fifo startone-killed"
+    "pool/pool_hba.conf socket startone"
+    "pool/pool.ini zero-link startone"
+    "data/korvo.conf fifo start"
+    "data/postgresql.conf fifo startone"
+)
+for c in "${cases[@]}"; do
+    read -r file kind how <<<"$c"
+    path=$run/member2/$file what="$kind at member2/$file"
+    plant_file "$path" "$kind"
+    if [[ $how == startone-killed ]]; then
+        skip=$(wc -l <"$run/supervisor.log" 2>/dev/null || echo 0)
+        mapfile -t pids < <(pool_pids member2)
+        kill -KILL "${pids[@]}"
+        # The supervisor tries to start the pool again and gives up on the file, round after round.
+        deadline=$((EPOCHSECONDS + 300))
+        until supervisor_says "the pool of member2 did not start"; do
+            ((EPOCHSECONDS < deadline)) || { fail "$what: the supervisor's round did not get past it"; break; }
+            sleep 0.1
+        done
+        how=startone
+    fi
+    args=(startone member2)
+    [[ $how == start ]] && args=(start)
+    rc=0
+    out=$(timeout 300 "$netctl" "${args[@]}" 2>&1) || rc=$?
+    if ((rc == 124)); then
+        fail "$what: netctl ${args[*]} hung"
+    elif ((rc == 0)) || [[ $out != *"$path "*"refusing it"* ]]; then
+        fail "$what: netctl ${args[*]} did not fail naming the path ($rc): $out"
+    fi
+    # The lock is free again.
+    flock -w 30 "$run/state/lifecycle.lock" true || fail "$what: the lifecycle lock is still held"
+    unplant_file "$path"
+    run_netctl ok "startone after $what went" startone member2
+    [[ -n $(pool_pids member2) ]] || fail "member2's pool does not run after $what went"
+done
+"$netctl" status >/dev/null || fail "the network does not run after the planted files"
 
 ((${#failures[@]} == 0)) || exit 1
 echo "netctl_planted: ok"
