@@ -4,10 +4,11 @@
 --
 --   ubo           maintenance login of operators and tests: every right, bypasses row security,
 --                 owns nothing (the loading superuser owns the schema)
---   korvo_gate    the client before a member is known: korvo_gate_* and the server clock only
+--   korvo_gate    the client before a member is known: the functions korvo_function_grant names
+--                 for it (sign-in, sign-up, the server clock)
 --   korvo_member  group of the member roles: its own rows of every table with a member column,
---                 reading of tables without one, and the korvo_* functions meant for clients
---   korvo_peer    the servers among themselves: korvo_peer_* only
+--                 reading of tables without one, and the functions korvo_function_grant names
+--   korvo_peer    the servers among themselves: the receiving ends korvo_function_grant names
 --   korvo_self    the server's own session: the steps named below only
 --
 -- Row rule: a table whose first column named "mid" or ending in "mid" (member_mid,
@@ -204,34 +205,180 @@ end $$;
 -- rule reads it any more.
 drop view if exists korvo_session_member;
 
--- Functions: the client's korvo_* functions for members; the sign-in steps for the gate; the
--- receiving ends for the peers. Links, secrets, role making and trigger functions for nobody.
--- So a new korvo_* function needs no line here; a helper that members must not call carries a
--- comment starting "server only" (comment on function ... is 'server only: ...') in its file.
+-- Functions: an allow-list, this table, the one place that says which functions of the schema
+-- the client logins may run: korvo_member (every member's session login), the gate login and
+-- korvo_peer (the servers among themselves). Nothing else is granted to them, so a function a
+-- schema file adds is closed to them until its name is added here: one line per login and name
+-- (every signature of the name). A name no schema file makes stops the load. Not listed:
+-- trigger functions (a trigger runs its function whatever the writer's rights) and functions
+-- only security-definer functions call; a function that a listed security-invoker function, a
+-- row rule or a view calls must be listed, since it runs with the member's rights.
+create table if not exists korvo_function_grant (
+    login name not null check (login in ('korvo_member', 'korvo_gate', 'korvo_peer')),
+    fname name not null,
+    primary key (login, fname)
+);
+revoke all on korvo_function_grant from public, korvo_member, korvo_gate, korvo_peer;
+grant select on korvo_function_grant to ubo;
+truncate korvo_function_grant;
+-- What the client calls as a member, and what those of its functions that run with the
+-- member's rights call (row rules, views, triggers of the member's writes).
+insert into korvo_function_grant values ('korvo_member', 'korvo_aid_seq');
+insert into korvo_function_grant values ('korvo_member', 'korvo_as_delete');
+insert into korvo_function_grant values ('korvo_member', 'korvo_as_move_day');
+insert into korvo_function_grant values ('korvo_member', 'korvo_as_site_copy');
+insert into korvo_function_grant values ('korvo_member', 'korvo_builder_members');
+insert into korvo_function_grant values ('korvo_member', 'korvo_cmeitem_transfer');
+insert into korvo_function_grant values ('korvo_member', 'korvo_code_places');
+insert into korvo_function_grant values ('korvo_member', 'korvo_code_usage');
+insert into korvo_function_grant values ('korvo_member', 'korvo_company_publish');
+insert into korvo_function_grant values ('korvo_member', 'korvo_cust_member');
+insert into korvo_function_grant values ('korvo_member', 'korvo_customer_company');
+insert into korvo_function_grant values ('korvo_member', 'korvo_customer_places');
+insert into korvo_function_grant values ('korvo_member', 'korvo_customer_sites');
+insert into korvo_function_grant values ('korvo_member', 'korvo_customer_usage');
+insert into korvo_function_grant values ('korvo_member', 'korvo_detail_seq');
+insert into korvo_function_grant values ('korvo_member', 'korvo_doc_confirm');
+insert into korvo_function_grant values ('korvo_member', 'korvo_doc_send');
+insert into korvo_function_grant values ('korvo_member', 'korvo_draw');
+insert into korvo_function_grant values ('korvo_member', 'korvo_gate_server_address');
+insert into korvo_function_grant values ('korvo_member', 'korvo_hash_master_password');
+insert into korvo_function_grant values ('korvo_member', 'korvo_hash_password');
+insert into korvo_function_grant values ('korvo_member', 'korvo_mast_exists');
+insert into korvo_function_grant values ('korvo_member', 'korvo_mast_seq');
+insert into korvo_function_grant values ('korvo_member', 'korvo_master_change');
+insert into korvo_function_grant values ('korvo_member', 'korvo_master_key_release');
+insert into korvo_function_grant values ('korvo_member', 'korvo_master_key_state');
+insert into korvo_function_grant values ('korvo_member', 'korvo_master_password_ok');
+insert into korvo_function_grant values ('korvo_member', 'korvo_master_signin');
+insert into korvo_function_grant values ('korvo_member', 'korvo_meitem_copy');
+insert into korvo_function_grant values ('korvo_member', 'korvo_meitem_delete');
+insert into korvo_function_grant values ('korvo_member', 'korvo_meitem_ensure');
+insert into korvo_function_grant values ('korvo_member', 'korvo_meitem_lock');
+insert into korvo_function_grant values ('korvo_member', 'korvo_meitem_merge');
+insert into korvo_function_grant values ('korvo_member', 'korvo_meitem_new_code');
+insert into korvo_function_grant values ('korvo_member', 'korvo_meitem_places');
+insert into korvo_function_grant values ('korvo_member', 'korvo_meitem_usage');
+insert into korvo_function_grant values ('korvo_member', 'korvo_meitem_use_count');
+insert into korvo_function_grant values ('korvo_member', 'korvo_member_password_change');
+insert into korvo_function_grant values ('korvo_member', 'korvo_member_password_fits');
+insert into korvo_function_grant values ('korvo_member', 'korvo_member_password_save');
+insert into korvo_function_grant values ('korvo_member', 'korvo_member_server');
+insert into korvo_function_grant values ('korvo_member', 'korvo_membergroup_add');
+insert into korvo_function_grant values ('korvo_member', 'korvo_membergroup_delete');
+insert into korvo_function_grant values ('korvo_member', 'korvo_mid');
+insert into korvo_function_grant values ('korvo_member', 'korvo_notice_add');
+insert into korvo_function_grant values ('korvo_member', 'korvo_notice_copy');
+insert into korvo_function_grant values ('korvo_member', 'korvo_notice_draw');
+insert into korvo_function_grant values ('korvo_member', 'korvo_notice_mark_read');
+insert into korvo_function_grant values ('korvo_member', 'korvo_number_taken');
+insert into korvo_function_grant values ('korvo_member', 'korvo_order_copy');
+insert into korvo_function_grant values ('korvo_member', 'korvo_order_copy_delete');
+insert into korvo_function_grant values ('korvo_member', 'korvo_order_inbox');
+insert into korvo_function_grant values ('korvo_member', 'korvo_order_senders');
+insert into korvo_function_grant values ('korvo_member', 'korvo_order_statement');
+insert into korvo_function_grant values ('korvo_member', 'korvo_partner_customer');
+insert into korvo_function_grant values ('korvo_member', 'korvo_partner_item');
+insert into korvo_function_grant values ('korvo_member', 'korvo_partner_items');
+insert into korvo_function_grant values ('korvo_member', 'korvo_partner_material');
+insert into korvo_function_grant values ('korvo_member', 'korvo_partner_photo_copy');
+insert into korvo_function_grant values ('korvo_member', 'korvo_partner_register');
+insert into korvo_function_grant values ('korvo_member', 'korvo_partner_register_lock');
+insert into korvo_function_grant values ('korvo_member', 'korvo_partner_users');
+insert into korvo_function_grant values ('korvo_member', 'korvo_price_scale');
+insert into korvo_function_grant values ('korvo_member', 'korvo_print_address');
+insert into korvo_function_grant values ('korvo_member', 'korvo_print_phone');
+insert into korvo_function_grant values ('korvo_member', 'korvo_quotation_deliver');
+insert into korvo_function_grant values ('korvo_member', 'korvo_quotation_estimates');
+insert into korvo_function_grant values ('korvo_member', 'korvo_quotation_inbox');
+insert into korvo_function_grant values ('korvo_member', 'korvo_quotation_lines');
+insert into korvo_function_grant values ('korvo_member', 'korvo_quotation_pending');
+insert into korvo_function_grant values ('korvo_member', 'korvo_quotation_recipients');
+insert into korvo_function_grant values ('korvo_member', 'korvo_received_lines');
+insert into korvo_function_grant values ('korvo_member', 'korvo_received_names');
+insert into korvo_function_grant values ('korvo_member', 'korvo_received_names_of');
+insert into korvo_function_grant values ('korvo_member', 'korvo_received_order_print');
+insert into korvo_function_grant values ('korvo_member', 'korvo_received_photo');
+insert into korvo_function_grant values ('korvo_member', 'korvo_received_quotation_print');
+insert into korvo_function_grant values ('korvo_member', 'korvo_round_even');
+insert into korvo_function_grant values ('korvo_member', 'korvo_server_address');
+insert into korvo_function_grant values ('korvo_member', 'korvo_server_date');
+insert into korvo_function_grant values ('korvo_member', 'korvo_session_close');
+insert into korvo_function_grant values ('korvo_member', 'korvo_session_is_admin');
+insert into korvo_function_grant values ('korvo_member', 'korvo_session_member_id');
+insert into korvo_function_grant values ('korvo_member', 'korvo_session_renew');
+insert into korvo_function_grant values ('korvo_member', 'korvo_slip_header_columns');
+insert into korvo_function_grant values ('korvo_member', 'korvo_slip_line_columns');
+insert into korvo_function_grant values ('korvo_member', 'korvo_statement_inbox');
+insert into korvo_function_grant values ('korvo_member', 'korvo_stock_carry');
+insert into korvo_function_grant values ('korvo_member', 'korvo_tax_insert');
+insert into korvo_function_grant values ('korvo_member', 'korvo_tax_lock');
+insert into korvo_function_grant values ('korvo_member', 'korvo_tax_peek_no');
+insert into korvo_function_grant values ('korvo_member', 'korvo_user_password_change');
+insert into korvo_function_grant values ('korvo_member', 'korvo_user_password_ok');
+insert into korvo_function_grant values ('korvo_member', 'korvo_user_password_set');
+insert into korvo_function_grant values ('korvo_member', 'korvo_user_signin');
+insert into korvo_function_grant values ('korvo_member', 'korvo_users_with_password');
+insert into korvo_function_grant values ('korvo_member', 'korvo_whole_won');
+insert into korvo_function_grant values ('korvo_member', 'korvo_xfer_settle');
+-- The client before a member is known: sign-in, sign-up, the server clock.
+insert into korvo_function_grant values ('korvo_gate', 'korvo_gate_id_free');
+insert into korvo_function_grant values ('korvo_gate', 'korvo_gate_member_check');
+insert into korvo_function_grant values ('korvo_gate', 'korvo_gate_member_server');
+insert into korvo_function_grant values ('korvo_gate', 'korvo_gate_member_signup');
+insert into korvo_function_grant values ('korvo_gate', 'korvo_gate_number_free');
+insert into korvo_function_grant values ('korvo_gate', 'korvo_gate_server_address');
+insert into korvo_function_grant values ('korvo_gate', 'korvo_gate_xfer_settle');
+insert into korvo_function_grant values ('korvo_gate', 'korvo_server_date');
+-- The receiving ends other servers call over their links.
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_builder_members');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_company_put');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_company_record');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_company_sites');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_copy_receive');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_doc_confirm');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_id_free');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_member_by_eno');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_member_hash');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_member_items');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_member_register');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_member_server');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_notice_mark_read');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_notice_receive');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_number_taken');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_partner_users');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_server_address');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_session_open');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_sessions_end');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_signin_count');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_site_row');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_xfer_count');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_xfer_decide');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_xfer_pending');
+insert into korvo_function_grant values ('korvo_peer', 'korvo_peer_xfer_servers');
+
+-- The grants the list names, and nothing more for the client logins (PUBLIC has none, above).
+-- The receiving ends answer the peers only: not even the maintenance login runs them.
+revoke execute on all functions in schema public from korvo_member, korvo_gate, korvo_peer;
 do $$
 declare
+    g record;
     f record;
 begin
-    for f in
-        select p.oid::regprocedure as sig, p.proname, p.prorettype = 'trigger'::regtype as trig,
-               coalesce(obj_description(p.oid, 'pg_proc'), '') like 'server only%' as private
-          from pg_proc p
-         where p.pronamespace = 'public'::regnamespace and p.proname like 'korvo\_%'
-    loop
-        if f.proname like 'korvo\_peer\_%' then
-            -- The receiving ends answer other servers only.
-            execute format('grant execute on function %s to korvo_peer', f.sig);
-            execute format('revoke execute on function %s from ubo', f.sig);
-        elsif f.proname like 'korvo\_gate\_%' then
-            execute format('grant execute on function %s to korvo_gate', f.sig);
-        elsif not f.trig and not f.private and f.proname not like 'korvo\_admin\_%'
-              and f.proname not in ('korvo_link', 'korvo_central_text', 'korvo_central_address',
-                                    'korvo_session_make') then
-            execute format('grant execute on function %s to korvo_member', f.sig);
+    for g in select login, fname from korvo_function_grant order by login, fname loop
+        if not exists (select 1 from pg_proc p
+                        where p.pronamespace = 'public'::regnamespace and p.proname = g.fname) then
+            raise exception 'korvo_function_grant names %, which no schema file makes', g.fname;
         end if;
+        for f in select p.oid::regprocedure as sig from pg_proc p
+                  where p.pronamespace = 'public'::regnamespace and p.proname = g.fname loop
+            execute format('grant execute on function %s to %I', f.sig, g.login);
+            if g.login = 'korvo_peer' then
+                execute format('revoke execute on function %s from ubo', f.sig);
+            end if;
+        end loop;
     end loop;
 end $$;
-grant execute on function korvo_server_date() to korvo_gate;
 -- The server's own session (korvo_xfer_self, through the server's pool) runs the few steps
 -- that commit apart from their caller, and nothing else. It is a member of the gate login and
 -- of every session login (inheriting none of their rights) only to roll back what one of them
@@ -244,7 +391,6 @@ grant insert on korvo_xfer_peer to korvo_self;
 grant korvo_gate to korvo_self;
 -- The sign-up window lists the company classes, regions and fields before anyone signs in.
 grant select on cgroup, area, ifield to korvo_gate;
-grant execute on function korvo_gate_server_address(text) to korvo_member;
 
 -- Large objects are made by the maintenance login only: no client login stores files of any
 -- size on a server.

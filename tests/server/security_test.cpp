@@ -401,3 +401,75 @@ TEST(Security, PeersCallOnlyTheReceivingEnds)
             << login;
     }
 }
+
+// The client logins run only what the allow-list (korvo_function_grant) names for them, through
+// any grant (their own, a group's, PUBLIC's), on every server: a function nobody listed is closed.
+// A real session login is asked too, for what it may hold beside its group's rights.
+TEST(Security, ClientLoginsRunOnlyTheListedFunctions)
+{
+    for (const QString &address : {net().base, net().member1, net().member2}) {
+        SCOPED_TRACE(address.toStdString());
+        PgSession db(address);
+        const QString mid = uniqueId(u"RL"_s);
+        PgSession member(address, memberLogin(mid, address));
+        ASSERT_TRUE(member.ok()) << qPrintable(member.error());
+        const QString sessionLogin = member.value(u"select session_user"_s);
+        ASSERT_FALSE(sessionLogin.isEmpty());
+
+        const struct
+        {
+            QString role;   // whose rights are asked
+            QString list;   // the login of the list that holds for it
+        } cases[] = {
+            {u"korvo_member"_s, u"korvo_member"_s},
+            {sessionLogin, u"korvo_member"_s},
+            {u"korvo_gate"_s, u"korvo_gate"_s},
+            {u"korvo_peer"_s, u"korvo_peer"_s},
+        };
+        for (const auto &c : cases) {
+            const auto unlisted =
+                db.query(u"select p.oid::regprocedure::text from pg_proc p "
+                         "where p.pronamespace = 'public'::regnamespace "
+                         "and has_function_privilege($1, p.oid, 'execute') "
+                         "and not exists (select 1 from korvo_function_grant g "
+                         "where g.login = $2 and g.fname = p.proname) order by 1"_s,
+                         {c.role, c.list});
+            EXPECT_TRUE(db.error().isEmpty()) << qPrintable(db.error());
+            EXPECT_TRUE(unlisted.isEmpty())
+                << qPrintable(c.role) << " runs unlisted " << qPrintable(unlisted.value(0).value(0))
+                << " and " << unlisted.size() - 1 << " more";
+            EXPECT_GT(db.value(u"select count(*) from pg_proc p "
+                               "where p.pronamespace = 'public'::regnamespace "
+                               "and has_function_privilege($1, p.oid, 'execute')"_s,
+                               {c.role})
+                          .toInt(),
+                      0)
+                << qPrintable(c.role);
+        }
+        // The list is no client's to read.
+        EXPECT_FALSE(member.exec(u"select * from korvo_function_grant"_s));
+    }
+
+    // The totals checks are the server's alone: a member asking one about a document (another
+    // member's, whose totals it would tell) is refused for want of the right, as is the gate.
+    PgSession fixture(net().member1);
+    const QString mid = uniqueId(u"RT"_s);
+    ASSERT_TRUE(
+        fixture.exec(u"insert into member(mid, mpw, mserver) values ($1, 'pw', 'korvo-m1')"_s,
+                     {mid}));
+    PgSession member(net().member1, memberLogin(mid, net().member1));
+    PgSession gate(net().member1, korvo::test::gateSettings());
+    const auto kinds =
+        fixture.query(u"select p.oid::regprocedure::text from pg_proc p "
+                      "where p.pronamespace = 'public'::regnamespace "
+                      "and p.proname like 'korvo\\_totals\\_check\\_%' order by 1"_s);
+    ASSERT_GE(kinds.size(), 10);
+    for (const QStringList &k : kinds) {
+        const QString name = k[0].section(u'(', 0, 0);
+        for (PgSession *s : {&member, &gate}) {
+            EXPECT_FALSE(s->exec(u"select %1(array['X1', 'W1', '20261218', '0001'])"_s.arg(name)))
+                << qPrintable(name);
+            EXPECT_TRUE(s->error().contains(u"permission denied"_s)) << qPrintable(s->error());
+        }
+    }
+}
