@@ -244,6 +244,7 @@ insert into korvo_function_grant values ('korvo_member', 'korvo_draw');
 insert into korvo_function_grant values ('korvo_member', 'korvo_gate_server_address');
 insert into korvo_function_grant values ('korvo_member', 'korvo_hash_master_password');
 insert into korvo_function_grant values ('korvo_member', 'korvo_hash_password');
+insert into korvo_function_grant values ('korvo_member', 'korvo_header_totals');
 insert into korvo_function_grant values ('korvo_member', 'korvo_mast_exists');
 insert into korvo_function_grant values ('korvo_member', 'korvo_mast_seq');
 insert into korvo_function_grant values ('korvo_member', 'korvo_master_change');
