@@ -549,14 +549,17 @@ session_member(void)
 	{
 		uint64		generation = member_generation;
 		char	   *member;
+		char	   *kept;
 		TimestampTz expires;
 
 		member_read(login, &member, &expires);
 		if (generation != member_generation)
 			continue;
+		/* The copy first: out of memory, member_id still holds what it held (freed once). */
+		kept = member != NULL ? MemoryContextStrdup(TopMemoryContext, member) : NULL;
 		if (member_id != NULL)
 			pfree(member_id);
-		member_id = member != NULL ? MemoryContextStrdup(TopMemoryContext, member) : NULL;
+		member_id = kept;
 		member_expires = expires;
 		member_login = login;
 		member_kept = true;

@@ -22,12 +22,17 @@
  *     The origin's address is found from this server's own data (korvo_xfer_settle_places:
  *     the servers it prepared parts at, the central server, the central map, and
  *     korvo_guard.settle_peers), then from the central server's map; each server's answer
- *     names its origin, which is kept, so a server is asked as the origin of others' parts only
- *     once.
+ *     names its origin (korvo_settle_origin: a copy of a cluster's data is another origin),
+ *     kept until that server fails; a server that answered as another origin is asked again
+ *     for others' parts after a wait that doubles as the back-off does.
+ * Each answer of a far server is awaited korvo_guard.settle_call_wait at most (its link ended
+ * then), so a server that hangs costs one wait, not the round.
  * A far server that cannot be reached is left alone for twice as long after each failure in a
  * row (from twice the naptime up to korvo_guard.settle_backoff_max) and tried at once again
  * after a success. The log gets a line when a server cannot be reached and when it is reached
- * again, when parts are settled, and when the database is missing or back: never one a round.
+ * again, when parts are settled, when a part cannot be finished, when an origin is lost for
+ * longer than the longest back-off, and when the database is missing or back: never one a
+ * round.
  *
  * The rounds run as the server's own superuser (as autovacuum does): only a part's owner (the
  * peer login) or a superuser may commit or roll back a prepared transaction, and the round does
@@ -42,6 +47,7 @@
 #include "postgres.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include "access/heapam.h"
 #include "access/htup_details.h"
@@ -84,7 +90,9 @@ Datum		korvo_xfer_settle_servers(PG_FUNCTION_ARGS);
 Datum		korvo_xfer_settle_rounds(PG_FUNCTION_ARGS);
 
 Datum		korvo_xfer_noted(PG_FUNCTION_ARGS);
+Datum		korvo_xfer_origin_id(PG_FUNCTION_ARGS);
 
+PG_FUNCTION_INFO_V1(korvo_xfer_origin_id);
 PG_FUNCTION_INFO_V1(korvo_xfer_settle_servers);
 PG_FUNCTION_INFO_V1(korvo_xfer_noted);
 PG_FUNCTION_INFO_V1(korvo_xfer_settle_rounds);
@@ -94,25 +102,42 @@ static int	settle_naptime = 1000;
 static int	settle_age = 2000;
 static int	settle_backoff_max = 30000;
 static char *settle_peers = NULL;
+static int	settle_call_wait = 5000;
 
 #define SETTLE_SERVERS 64
 #define SETTLE_ADDRESS_LEN 64
-#define SETTLE_ORIGIN_LEN 24
+#define SETTLE_ORIGIN_LEN 48
 #define SETTLE_LOST 16
+#define SETTLE_FAILED 16
 /* A round at rest all the same this often: whatever was missed is found then. */
 #define SETTLE_AT_REST_MS 60000
+/* The line that no slot was free for a round: at most this often. */
+#define SETTLE_NO_SLOT_MS 60000
 
 /* A far server the rounds settled at or asked. */
 typedef struct SettleServer
 {
 	char		address[SETTLE_ADDRESS_LEN];	/* "": a free entry */
-	char		origin[SETTLE_ORIGIN_LEN];	/* its system identifier once it answered */
+	char		origin[SETTLE_ORIGIN_LEN];	/* the origin it answered as, since its last failure */
 	int			failing;		/* failures in a row */
 	TimestampTz next_try;		/* left alone until then */
+	int			misses;			/* asked for an origin it did not answer as, in a row */
+	TimestampTz ask_next;		/* not asked for another origin than its own until then */
+	bool		refused;		/* answered as the origin but would not decide (said once) */
 	int64		tries;
 	int64		failures;
 	int64		parts;			/* parts settled with it */
 } SettleServer;
+
+/* An origin of parts held here that no server answered as, since `since`. */
+typedef struct SettleLost
+{
+	char		origin[SETTLE_ORIGIN_LEN];	/* "": a free entry */
+	TimestampTz since;
+	bool		said;
+	int			looks;			/* the central map read for it in vain, in a row */
+	TimestampTz next_look;		/* the map not read for it until then */
+} SettleLost;
 
 typedef struct SettleShared
 {
@@ -124,7 +149,9 @@ typedef struct SettleShared
 	bool		round_done;		/* the last round got to its end */
 	int			round_failing;	/* rounds in a row that did not */
 	SettleServer servers[SETTLE_SERVERS];
-	char		lost[SETTLE_LOST][SETTLE_ORIGIN_LEN];	/* origins no server answered for */
+	SettleLost	lost[SETTLE_LOST];
+	char		failed[SETTLE_FAILED][GIDSIZE]; /* parts that could not be finished, said */
+	int			failed_next;	/* the entry to take next */
 } SettleShared;
 
 static SettleShared *settle = NULL;
@@ -154,6 +181,38 @@ korvo_settle_shmem_startup(void)
 		settle->in_doubt = true;
 	}
 	LWLockRelease(AddinShmemInitLock);
+}
+
+/*
+ * This cluster's name as the origin of its far parts: its system identifier and the mark of
+ * its data folder (the folder's inode number), "<system identifier>.<mark>". A copy of the data
+ * folder (a standby, a backup restored, a folder copied for a test) keeps the system identifier
+ * but lives in another folder, so it is another origin: it never answers for the parts of the
+ * cluster it was copied from, and its own settles never list theirs. The mark stays over
+ * restarts and reboots.
+ */
+void
+korvo_settle_origin(char *buf, Size size)
+{
+	struct stat st;
+
+	if (DataDir == NULL || stat(DataDir, &st) != 0)
+		ereport(ERROR,
+				(errcode_for_file_access(),
+				 errmsg("korvo_guard: cannot read the data folder's mark: %m")));
+	snprintf(buf, size, UINT64_FORMAT ".%llx", GetSystemIdentifier(),
+			 (unsigned long long) st.st_ino);
+}
+
+/* korvo_xfer_origin_id(): this cluster's name as an origin (korvo_settle_origin). */
+Datum
+korvo_xfer_origin_id(PG_FUNCTION_ARGS)
+{
+	static char origin[SETTLE_ORIGIN_LEN] = "";
+
+	if (origin[0] == '\0')
+		korvo_settle_origin(origin, sizeof(origin));
+	PG_RETURN_TEXT_P(cstring_to_text(origin));
 }
 
 /* The wait before the next try after `failing` failures in a row: doubled each, bounded. */
@@ -199,32 +258,43 @@ server_slot(const char *address)
 static bool
 server_due(int slot)
 {
+	TimestampTz now = GetCurrentTimestamp();
 	bool		due;
 
 	if (slot < 0)
 		return true;
 	SpinLockAcquire(&settle->mutex);
-	due = settle->servers[slot].next_try <= GetCurrentTimestamp();
+	due = settle->servers[slot].next_try <= now;
 	SpinLockRelease(&settle->mutex);
 	return due;
 }
 
-/* The origin the server at `slot` answered with ("" before it answered). */
-static char *
-server_origin(int slot)
+/*
+ * Whether the server at `slot` may be asked for the parts of `origin` now: it answered as that
+ * origin since its last failure, or as none yet, or its wait after answering as another one is
+ * over (an address may come to serve another cluster, and its own again, at any time); and its
+ * back-off lets it be tried.
+ */
+static bool
+server_askable(int slot, const char *origin)
 {
-	char		origin[SETTLE_ORIGIN_LEN] = "";
+	TimestampTz now = GetCurrentTimestamp();
+	bool		askable;
 
-	if (slot >= 0)
+	if (slot < 0)
+		return true;
+	SpinLockAcquire(&settle->mutex);
 	{
-		SpinLockAcquire(&settle->mutex);
-		strlcpy(origin, settle->servers[slot].origin, SETTLE_ORIGIN_LEN);
-		SpinLockRelease(&settle->mutex);
+		SettleServer *s = &settle->servers[slot];
+
+		askable = s->next_try <= now
+			&& (s->origin[0] == '\0' || strcmp(s->origin, origin) == 0 || s->ask_next <= now);
 	}
-	return pstrdup(origin);
+	SpinLockRelease(&settle->mutex);
+	return askable;
 }
 
-/* The entry of the server that answered as `origin`; -1 when none did. */
+/* The entry of the server that answered as `origin` since its last failure; -1 when none. */
 static int
 server_of_origin(const char *origin)
 {
@@ -244,39 +314,56 @@ server_of_origin(const char *origin)
 /*
  * Notes a try of the server at `address`: reached (with the origin it answered, when it did,
  * and the parts settled with it) or not (`failure`, why). A failure after a success, and a
- * success after failures, get a line in the log; so do parts settled.
+ * success after failures, get a line in the log; so do parts settled. A failure forgets the
+ * origin the server answered as: whatever answers at its address next is asked again.
  */
 static void
 server_tried(int slot, const char *address, const char *failure, const char *origin,
 			 int64 parts)
 {
+	TimestampTz now = GetCurrentTimestamp();
 	int			was_failing = 0;
 	int			failing = 0;
 
 	if (slot >= 0)
 	{
 		SettleServer *s = &settle->servers[slot];
+		TimestampTz next = 0;
+
+		/* The wait is reckoned outside the lock: nothing but copies happens under it. */
+		SpinLockAcquire(&settle->mutex);
+		failing = failure != NULL ? s->failing + 1 : 0;
+		SpinLockRelease(&settle->mutex);
+		if (failure != NULL)
+			next = TimestampTzPlusMilliseconds(now, backoff_ms(failing));
 
 		SpinLockAcquire(&settle->mutex);
 		s->tries++;
 		was_failing = s->failing;
+		s->failing = failing;
+		s->next_try = next;
 		if (failure == NULL)
 		{
-			s->failing = 0;
-			s->next_try = 0;
 			s->parts += parts;
-			if (origin != NULL && origin[0] != '\0')
+			/* Another cluster answers there now: what it refuses is said anew. */
+			if (origin != NULL && origin[0] != '\0' && strcmp(s->origin, origin) != 0)
+			{
 				strlcpy(s->origin, origin, SETTLE_ORIGIN_LEN);
+				s->refused = false;
+			}
 		}
 		else
 		{
 			s->failures++;
-			failing = ++s->failing;
-			s->next_try = TimestampTzPlusMilliseconds(GetCurrentTimestamp(),
-													  backoff_ms(s->failing));
+			s->origin[0] = '\0';
+			s->misses = 0;
+			s->ask_next = 0;
+			s->refused = false;
 		}
 		SpinLockRelease(&settle->mutex);
 	}
+	else if (failure != NULL)
+		failing = 1;
 	if (failure != NULL && failing == 1)
 		ereport(LOG,
 				(errmsg("korvo_guard settle: cannot settle with server %s; trying it again after longer waits, up to %d s",
@@ -292,27 +379,163 @@ server_tried(int slot, const char *address, const char *failure, const char *ori
 						parts, address)));
 }
 
-/* Says once that no server answered as `origin` (kept until the server restarts). */
+/*
+ * Notes what the server at `slot` answered when asked for the parts of an origin: as that
+ * origin (`own`) or as another one; another one leaves it unasked for other origins for a while
+ * (doubled each time in a row, as the back-off), so a lost origin costs no call a round.
+ */
 static void
-origin_lost(const char *origin)
+server_answered(int slot, bool own)
 {
-	int			i;
+	TimestampTz now = GetCurrentTimestamp();
+	int			misses;
+
+	if (slot < 0)
+		return;
+	SpinLockAcquire(&settle->mutex);
+	misses = own ? 0 : settle->servers[slot].misses + 1;
+	SpinLockRelease(&settle->mutex);
+	now = own ? 0 : TimestampTzPlusMilliseconds(now, backoff_ms(misses));
+	SpinLockAcquire(&settle->mutex);
+	settle->servers[slot].misses = misses;
+	settle->servers[slot].ask_next = now;
+	if (own)
+		settle->servers[slot].refused = false;
+	SpinLockRelease(&settle->mutex);
+}
+
+/*
+ * The server at `slot` (`address`) answered as the origin of parts held here, or as a copy of
+ * its data, and would not decide them (`why`): they stay prepared. Said once, until it decides
+ * again or fails.
+ */
+static void
+server_refused(int slot, const char *address, const char *origin, const char *why)
+{
 	bool		said = false;
 
-	SpinLockAcquire(&settle->mutex);
-	for (i = 0; i < SETTLE_LOST && settle->lost[i][0] != '\0'; i++)
+	if (slot >= 0)
 	{
-		if (strcmp(settle->lost[i], origin) == 0)
-			said = true;
+		SpinLockAcquire(&settle->mutex);
+		said = settle->servers[slot].refused;
+		settle->servers[slot].refused = true;
+		SpinLockRelease(&settle->mutex);
 	}
-	if (!said && i < SETTLE_LOST)
-		strlcpy(settle->lost[i], origin, SETTLE_ORIGIN_LEN);
-	SpinLockRelease(&settle->mutex);
 	if (!said)
+		ereport(LOG,
+				(errmsg("korvo_guard settle: server %s does not decide the parts of origin %s prepared here; they stay prepared",
+						address, origin),
+				 errdetail("%s", why),
+				 errhint("A standby or a copy of a member server's data must not be reachable at a network address.")));
+}
+
+/* Whether the central server's map may be read for `origin` now (its wait after reads in vain). */
+static bool
+origin_map_due(const char *origin)
+{
+	TimestampTz now = GetCurrentTimestamp();
+	bool		due = true;
+	int			i;
+
+	SpinLockAcquire(&settle->mutex);
+	for (i = 0; i < SETTLE_LOST; i++)
+	{
+		if (strcmp(settle->lost[i].origin, origin) == 0)
+			due = settle->lost[i].next_look <= now;
+	}
+	SpinLockRelease(&settle->mutex);
+	return due;
+}
+
+/*
+ * Notes whether a server answered as `origin` this round (`looked`: the central map was read
+ * for it in vain, so the next read waits as the back-off does). When none has for longer than
+ * the longest back-off (so a restart is not a loss), that is said once; said again after the
+ * origin answered and was lost once more.
+ */
+static void
+origin_found(const char *origin, bool found, bool looked)
+{
+	TimestampTz now = GetCurrentTimestamp();
+	int			i,
+				free_slot = -1;
+	int			looks = 0;
+	bool		say = false;
+	SettleLost *l = NULL;
+
+	SpinLockAcquire(&settle->mutex);
+	for (i = 0; i < SETTLE_LOST; i++)
+	{
+		if (strcmp(settle->lost[i].origin, origin) == 0)
+			break;
+		if (free_slot < 0 && settle->lost[i].origin[0] == '\0')
+			free_slot = i;
+	}
+	if (found)
+	{
+		if (i < SETTLE_LOST)
+			settle->lost[i].origin[0] = '\0';
+	}
+	else if (i < SETTLE_LOST)
+	{
+		l = &settle->lost[i];
+		if (!l->said && now - l->since >= (int64) Max(settle_backoff_max, settle_naptime) * 1000)
+			say = l->said = true;
+		looks = l->looks;
+	}
+	else if (free_slot >= 0)
+	{
+		l = &settle->lost[free_slot];
+		strlcpy(l->origin, origin, SETTLE_ORIGIN_LEN);
+		l->since = now;
+		l->said = false;
+		l->looks = 0;
+		l->next_look = 0;
+	}
+	SpinLockRelease(&settle->mutex);
+	if (l != NULL && looked)
+	{
+		/* The wait is reckoned outside the lock; the entry is this round's alone to change. */
+		TimestampTz next = TimestampTzPlusMilliseconds(now, backoff_ms(looks + 1));
+
+		SpinLockAcquire(&settle->mutex);
+		if (strcmp(l->origin, origin) == 0)
+		{
+			l->looks = looks + 1;
+			l->next_look = next;
+		}
+		SpinLockRelease(&settle->mutex);
+	}
+	if (say)
 		ereport(LOG,
 				(errmsg("korvo_guard settle: no server of the network answers as the origin %s of parts prepared here",
 						origin),
 				 errhint("List its address in korvo_guard.settle_peers.")));
+}
+
+/* Forgets the lost origins that hold no part here any more (`origins`: those that do). */
+static void
+origins_forget_others(List *origins)
+{
+	int			i;
+
+	SpinLockAcquire(&settle->mutex);
+	for (i = 0; i < SETTLE_LOST; i++)
+	{
+		ListCell   *cell;
+		bool		held = false;
+
+		if (settle->lost[i].origin[0] == '\0')
+			continue;
+		foreach(cell, origins)
+		{
+			if (strcmp((const char *) lfirst(cell), settle->lost[i].origin) == 0)
+				held = true;
+		}
+		if (!held)
+			settle->lost[i].origin[0] = '\0';
+	}
+	SpinLockRelease(&settle->mutex);
 }
 
 /* One row of a round's query: its columns as text (NULL as NULL). */
@@ -382,8 +605,39 @@ text_array(List *texts)
 }
 
 /*
+ * Whether the failure to finish the part `gid` is to be said (the first in a row for it), and
+ * notes it; with `failure` false, forgets it (the part was finished).
+ */
+static bool
+part_failed(const char *gid, bool failure)
+{
+	int			i;
+	bool		known = false;
+
+	SpinLockAcquire(&settle->mutex);
+	for (i = 0; i < SETTLE_FAILED; i++)
+	{
+		if (strcmp(settle->failed[i], gid) == 0)
+		{
+			known = true;
+			if (!failure)
+				settle->failed[i][0] = '\0';
+		}
+	}
+	if (failure && !known)
+	{
+		strlcpy(settle->failed[settle->failed_next], gid, GIDSIZE);
+		settle->failed_next = (settle->failed_next + 1) % SETTLE_FAILED;
+	}
+	SpinLockRelease(&settle->mutex);
+	return failure && !known;
+}
+
+/*
  * Commits (or rolls back) the part `gid` prepared here, as COMMIT PREPARED does. A part that is
  * gone meanwhile (another settle decided it) or busy (being decided) is left: answers false.
+ * Any other failure is said once for the part, with its reason, and the part is tried again at
+ * later rounds.
  */
 static bool
 finish_part(const char *gid, bool commit)
@@ -400,12 +654,25 @@ finish_part(const char *gid, bool commit)
 	}
 	PG_CATCH();
 	{
+		ErrorData  *error;
+
 		MemoryContextSwitchTo(round_context);
+		error = CopyErrorData();
 		FlushErrorState();
 		AbortCurrentTransaction();
 		done = false;
+		if (error->sqlerrcode != ERRCODE_UNDEFINED_OBJECT
+			&& error->sqlerrcode != ERRCODE_OBJECT_NOT_IN_PREREQUISITE_STATE
+			&& part_failed(gid, true))
+			ereport(LOG,
+					(errmsg("korvo_guard settle: cannot %s the part %s prepared here; trying it again at later rounds",
+							commit ? "commit" : "roll back", gid),
+					 errdetail("%s", error->message)));
+		FreeErrorData(error);
 	}
 	PG_END_TRY();
+	if (done)
+		part_failed(gid, false);
 	pgstat_report_activity(STATE_IDLE, NULL);
 	return done;
 }
@@ -414,40 +681,69 @@ typedef enum
 {
 	ASK_FAILED,					/* not reached */
 	ASK_OTHER,					/* reached: another origin */
-	ASK_ORIGIN					/* reached: the origin, decisions applied */
+	ASK_ORIGIN					/* reached: the origin, decisions applied (or refused) */
 } AskResult;
+
+/* The wait of one far call, as an interval's text for the round's statements. */
+static Datum
+call_wait(void)
+{
+	return CStringGetTextDatum(psprintf("%d milliseconds", settle_call_wait));
+}
+
+/* Whether two origins name the same system (one's data folder copied to make the other). */
+static bool
+same_system(const char *a, const char *b)
+{
+	size_t		n = strcspn(a, ".");
+
+	return n == strcspn(b, ".") && strncmp(a, b, n) == 0;
+}
 
 /*
  * Asks the server at `address` for the decisions on the parts `gids` (a text[]) of `origin`
  * prepared here, and carries out those it answers.
  */
 static AskResult
-ask_server(const char *address, const char *origin, Datum gids)
+ask_server(int slot, const char *address, const char *origin, Datum gids)
 {
-	int			slot = server_slot(address);
-	Oid			types[3] = {TEXTOID, TEXTOID, TEXTARRAYOID};
-	Datum		values[3];
+	Oid			types[4] = {TEXTOID, TEXTOID, TEXTARRAYOID, TEXTOID};
+	Datum		values[4];
 	List	   *rows;
 	const char *far_origin;
+	const char *refused;
 	int64		parts = 0;
 	int			i;
 
 	values[0] = CStringGetTextDatum(address);
 	values[1] = CStringGetTextDatum(origin);
 	values[2] = gids;
-	rows = round_query("select origin, gid, decision::text, failure"
-					   " from public.korvo_xfer_decide_at($1, $2, $3)",
-					   3, types, values, 4);
+	values[3] = call_wait();
+	rows = round_query("select origin, gid, decision::text, failure, refused"
+					   " from public.korvo_xfer_decide_at($1, $2, $3, $4::interval)",
+					   4, types, values, 5);
 	if (rows == NIL || row_value(rows, 0, 3) != NULL)
 	{
 		server_tried(slot, address, rows == NIL ? "no answer" : row_value(rows, 0, 3), NULL, 0);
 		return ASK_FAILED;
 	}
 	far_origin = row_value(rows, 0, 0);
+	refused = row_value(rows, 0, 4);
+	server_tried(slot, address, NULL, far_origin, 0);
 	if (far_origin == NULL || strcmp(far_origin, origin) != 0)
 	{
-		server_tried(slot, address, NULL, far_origin, 0);
+		server_answered(slot, false);
+		if (far_origin != NULL && same_system(far_origin, origin))
+			server_refused(slot, address, origin,
+						   psprintf("It answers as %s: the same system in another data folder, a copy.",
+									far_origin));
 		return ASK_OTHER;
+	}
+	server_answered(slot, true);
+	if (refused != NULL)
+	{
+		server_refused(slot, address, origin, refused);
+		return ASK_ORIGIN;
 	}
 	for (i = 0; i < list_length(rows); i++)
 	{
@@ -457,39 +753,70 @@ ask_server(const char *address, const char *origin, Datum gids)
 		if (gid != NULL && decision != NULL && finish_part(gid, strcmp(decision, "true") == 0))
 			parts++;
 	}
-	server_tried(slot, address, NULL, far_origin, parts);
+	if (parts > 0)
+		server_tried(slot, address, NULL, NULL, parts);
 	return ASK_ORIGIN;
 }
 
-/* Tries the places (rows: address, failure) in turn for `origin`; true once one answered. */
+/*
+ * Tries the places (rows: address, failure) in turn for `origin`, but `asked` (already asked
+ * this round); true once one answered as the origin.
+ */
 static bool
-ask_places(List *places, const char *origin, Datum gids)
+ask_places(List *places, const char *origin, Datum gids, int asked)
 {
 	int			i;
 
 	for (i = 0; i < list_length(places); i++)
 	{
 		const char *address = row_value(places, i, 0);
-		const char *failure = row_value(places, i, 1);
 		int			slot;
-		char	   *known;
 
 		if (address == NULL)
 			continue;
 		slot = server_slot(address);
-		if (failure != NULL)
-		{
-			/* The central server, whose map could not be read. */
-			server_tried(slot, address, failure, NULL, 0);
+		if ((slot >= 0 && slot == asked) || !server_askable(slot, origin))
 			continue;
-		}
-		known = server_origin(slot);
-		if ((known[0] != '\0' && strcmp(known, origin) != 0) || !server_due(slot))
-			continue;
-		if (ask_server(address, origin, gids) == ASK_ORIGIN)
+		if (ask_server(slot, address, origin, gids) == ASK_ORIGIN)
 			return true;
 	}
 	return false;
+}
+
+/*
+ * The servers the central server's map names, when its back-off lets it be asked (NIL else,
+ * or when it cannot be reached: noted as a failure of that server).
+ */
+static List *
+central_places(Datum extra)
+{
+	Oid			types[3] = {TEXTARRAYOID, BOOLOID, TEXTOID};
+	Datum		values[3];
+	List	   *rows;
+	const char *central;
+	int			slot;
+
+	rows = round_query("select public.korvo_xfer_host(public.korvo_central_address())",
+					   0, NULL, NULL, 1);
+	central = rows != NIL ? row_value(rows, 0, 0) : NULL;
+	if (central == NULL)
+		return NIL;
+	slot = server_slot(central);
+	if (!server_due(slot))
+		return NIL;
+	values[0] = extra;
+	values[1] = BoolGetDatum(true);
+	values[2] = call_wait();
+	rows = round_query("select address, failure"
+					   " from public.korvo_xfer_settle_places($1, $2, $3::interval)",
+					   3, types, values, 2);
+	if (rows != NIL && row_value(rows, 0, 1) != NULL)
+	{
+		server_tried(slot, central, row_value(rows, 0, 1), NULL, 0);
+		return NIL;
+	}
+	server_tried(slot, central, NULL, NULL, 0);
+	return rows;
 }
 
 /* The parts `gids` (a list of texts) of another cluster, `origin`, prepared here. */
@@ -498,41 +825,56 @@ settle_parts_of(const char *origin, List *gid_list)
 {
 	Datum		gids = text_array(gid_list);
 	int			slot = server_of_origin(origin);
-	Oid			types[2] = {TEXTARRAYOID, BOOLOID};
-	Datum		values[2];
+	Oid			types[3] = {TEXTARRAYOID, BOOLOID, TEXTOID};
+	Datum		values[3];
 	List	   *extra = NIL;
 	char	   *list;
+	char		address[SETTLE_ADDRESS_LEN];
+	bool		looked;
 
-	/* Its server is known: asked when its back-off allows, and no other. */
+	/* Its server is known (it answered as the origin since its last failure): asked first. */
 	if (slot >= 0)
 	{
-		char		address[SETTLE_ADDRESS_LEN];
+		AskResult	asked;
 
-		if (!server_due(slot))
-			return;
 		SpinLockAcquire(&settle->mutex);
 		strlcpy(address, settle->servers[slot].address, SETTLE_ADDRESS_LEN);
 		SpinLockRelease(&settle->mutex);
-		if (ask_server(address, origin, gids) != ASK_OTHER)
+		asked = ask_server(slot, address, origin, gids);
+		if (asked == ASK_ORIGIN)
+		{
+			origin_found(origin, true, false);
 			return;
+		}
+		if (asked == ASK_FAILED)
+		{
+			/* Its place may be another's now: looked for again at the next round. */
+			origin_found(origin, false, false);
+			return;
+		}
 	}
 	list = pstrdup(settle_peers != NULL ? settle_peers : "");
 	if (!SplitGUCList(list, ',', &extra))
 		extra = NIL;
 	values[0] = text_array(extra);
 	values[1] = BoolGetDatum(false);
+	values[2] = call_wait();
 	if (ask_places(round_query("select address, failure"
-							   " from public.korvo_xfer_settle_places($1, $2)",
-							   2, types, values, 2),
-				   origin, gids))
+							   " from public.korvo_xfer_settle_places($1, $2, $3::interval)",
+							   3, types, values, 2),
+				   origin, gids, slot))
+	{
+		origin_found(origin, true, false);
 		return;
-	values[1] = BoolGetDatum(true);
-	if (ask_places(round_query("select address, failure"
-							   " from public.korvo_xfer_settle_places($1, $2)",
-							   2, types, values, 2),
-				   origin, gids))
+	}
+	/* The central server's map: read for a lost origin less and less often. */
+	looked = origin_map_due(origin);
+	if (looked && ask_places(central_places(values[0]), origin, gids, slot))
+	{
+		origin_found(origin, true, false);
 		return;
-	origin_lost(origin);
+	}
+	origin_found(origin, false, looked);
 }
 
 /* This cluster's own parts prepared here (a write to its own server): decided here. */
@@ -575,14 +917,25 @@ settle_round(void)
 	bool		in_doubt;
 	int			i;
 
-	snprintf(own, sizeof(own), UINT64_FORMAT, GetSystemIdentifier());
-	/* A database without the schema (being made, or another one) has nothing to settle. */
+	korvo_settle_origin(own, sizeof(own));
+
+	/*
+	 * A database without the schema (being made, or another one) has nothing to settle: no
+	 * round until something is prepared or recorded, or the round at rest.
+	 */
 	due = round_query("select to_regprocedure('public.korvo_xfer_settle_due(interval)') is not null"
-					  " and to_regprocedure('public.korvo_xfer_settle_places(text[], boolean)')"
+					  " and to_regprocedure('public.korvo_xfer_settle_places(text[], boolean, interval)')"
+					  " is not null"
+					  " and to_regprocedure('public.korvo_xfer_decide_at(text, text, text[], interval)')"
 					  " is not null",
 					  0, NULL, NULL, 1);
 	if (due == NIL || row_value(due, 0, 0) == NULL || strcmp(row_value(due, 0, 0), "t") != 0)
+	{
+		SpinLockAcquire(&settle->mutex);
+		settle->in_doubt = false;
+		SpinLockRelease(&settle->mutex);
 		return;
+	}
 	/* Anything in doubt, however young: the launcher keeps the rounds going until it is gone. */
 	due = round_query("select exists (select 1 from public.korvo_xfer)"
 					  " or exists (select 1 from pg_prepared_xacts"
@@ -605,7 +958,8 @@ settle_round(void)
 		const char *address = row_value(due, i, 0);
 		int			slot;
 		List	   *rows;
-		Datum		arg[1];
+		Datum		arg[2];
+		Oid			reach_types[2] = {TEXTOID, TEXTOID};
 
 		if (address == NULL)
 			continue;
@@ -613,8 +967,10 @@ settle_round(void)
 		if (!server_due(slot))
 			continue;
 		arg[0] = CStringGetTextDatum(address);
-		rows = round_query("select done::text, failure from public.korvo_xfer_settle_reach($1)",
-						   1, types, arg, 2);
+		arg[1] = call_wait();
+		rows = round_query("select done::text, failure"
+						   " from public.korvo_xfer_settle_reach($1, $2::interval)",
+						   2, reach_types, arg, 2);
 		if (rows == NIL)
 			server_tried(slot, address, "no answer", NULL, 0);
 		else
@@ -649,6 +1005,7 @@ settle_round(void)
 		lfirst(list_nth_cell(gid_lists, n)) = lappend(list_nth(gid_lists, n), pstrdup(gid));
 		MemoryContextSwitchTo(old);
 	}
+	origins_forget_others(origins);
 	for (i = 0; i < list_length(origins); i++)
 	{
 		const char *origin = list_nth(origins, i);
@@ -749,6 +1106,8 @@ run_round(Oid db)
 	}
 	if (WaitForBackgroundWorkerShutdown(handle) == BGWH_POSTMASTER_DIED)
 		proc_exit(1);
+	/* The handle is the launcher's memory: freed each round, or it grows for good. */
+	pfree(handle);
 	SpinLockAcquire(&settle->mutex);
 	settle->working = false;
 	settle->rounds++;
@@ -764,7 +1123,7 @@ void
 korvo_settle_launcher_main(Datum arg)
 {
 	bool		waiting = false;
-	bool		no_slot = false;
+	TimestampTz no_slot_said = 0;
 	uint64		last_events = 0;
 	TimestampTz last_round = 0;
 
@@ -826,16 +1185,17 @@ korvo_settle_launcher_main(Datum arg)
 		/* Read before the round: what comes while it runs brings another. */
 		last_events = events;
 		last_round = GetCurrentTimestamp();
-		if (!run_round(db))
+		if (!run_round(db)
+			&& (no_slot_said == 0
+				|| TimestampDifferenceMilliseconds(no_slot_said, GetCurrentTimestamp())
+				>= SETTLE_NO_SLOT_MS))
 		{
-			if (!no_slot)
-				ereport(LOG,
-						(errmsg("korvo_guard settle: no background worker slot free for a round"),
-						 errhint("Raise max_worker_processes.")));
-			no_slot = true;
+			/* Tried again each naptime; said at most once a minute. */
+			no_slot_said = GetCurrentTimestamp();
+			ereport(LOG,
+					(errmsg("korvo_guard settle: no background worker slot free for a round"),
+					 errhint("Raise max_worker_processes above max_parallel_workers.")));
 		}
-		else
-			no_slot = false;
 	}
 }
 
@@ -958,6 +1318,15 @@ korvo_settle_init(void)
 							&settle_backoff_max,
 							30000,
 							100, 3600000,
+							PGC_SIGHUP,
+							GUC_UNIT_MS,
+							NULL, NULL, NULL);
+	DefineCustomIntVariable("korvo_guard.settle_call_wait",
+							"The longest wait for one answer of a far server while settling.",
+							"A server that does not answer within it is tried again after its back-off.",
+							&settle_call_wait,
+							5000,
+							100, 600000,
 							PGC_SIGHUP,
 							GUC_UNIT_MS,
 							NULL, NULL, NULL);

@@ -14,4 +14,7 @@ extern void korvo_settle_init(void);
 extern Size korvo_settle_shmem_size(void);
 extern void korvo_settle_shmem_startup(void);
 
+/* This cluster's name as the origin of its far parts: system identifier and data folder mark. */
+extern void korvo_settle_origin(char *buf, Size size);
+
 #endif

@@ -28,9 +28,19 @@ comment on table korvo_xfer is
 revoke all on korvo_xfer from public;
 
 -- This cluster's part of every gid it makes: 'korvo:<system identifier>:'.
+-- This cluster's name as the origin of its far parts (server/guard): its system identifier and
+-- the mark of its data folder, "<system identifier>.<mark>". A copy of the data folder (a
+-- standby, a backup restored, a folder copied) keeps the system identifier but not the mark: it
+-- is another origin, answers for none of the parts of the cluster it was copied from, and its
+-- settles list none of theirs.
+create or replace function korvo_xfer_origin_id() returns text
+language c stable as 'korvo_guard', 'korvo_xfer_origin_id';
+revoke all on function korvo_xfer_origin_id() from public;
+comment on function korvo_xfer_origin_id() is 'server only: this cluster''s name as an origin';
+
 create or replace function korvo_xfer_origin() returns text
 language sql stable security definer set search_path = public, pg_temp as $$
-    select 'korvo:' || system_identifier::text || ':' from pg_control_system()
+    select 'korvo:' || korvo_xfer_origin_id() || ':'
 $$;
 comment on function korvo_xfer_origin() is 'server only: prefix of the gids of this cluster';
 
@@ -439,7 +449,9 @@ comment on function korvo_xfer_decision(text) is 'server only: the decision on o
 -- p_link, outside a transaction there: commits the parts of transactions that committed their
 -- record, rolls back those of transactions that did not. Answers how many it decided. A part
 -- that another session decides meanwhile is left to it; a lost link raises.
-create or replace function korvo_xfer_settle_on(p_link text, p_address text) returns integer
+drop function if exists korvo_xfer_settle_on(text, text);
+create or replace function korvo_xfer_settle_on(p_link text, p_address text,
+                                                p_until timestamptz default null) returns integer
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_origin text := korvo_xfer_origin();
@@ -452,18 +464,23 @@ declare
 begin
     -- The records this settle may remove: committed before the far list is read.
     v_known := array(select gid from korvo_xfer where address = v_address);
-    v_pending := array(select t.gid from dblink(p_link, format(
-                           'select korvo_peer_xfer_pending(%L)', v_origin)) as t(gid text));
+    v_pending := array(select korvo_link_run(p_link, format(
+                           'select korvo_peer_xfer_pending(%L)', v_origin), p_until));
     perform korvo_xfer_hook('settle_listed:' || v_address);
     foreach v_gid in array v_pending loop
         v_commit := korvo_xfer_decision(v_gid);
         continue when v_commit is null;
         begin
-            perform dblink_exec(p_link, format('%s prepared %L',
-                                case when v_commit then 'commit' else 'rollback' end, v_gid));
+            perform korvo_link_run(p_link, format('%s prepared %L',
+                                   case when v_commit then 'commit' else 'rollback' end, v_gid),
+                                   p_until);
             v_decided := v_decided || v_gid;
         exception when others then
-            null;   -- being settled by another session; the next settle sees it gone
+            -- A server that did not answer in time: the settle ends here.
+            if sqlerrm = 'korvo_link: no answer in time' then
+                raise;
+            end if;
+            -- Else being settled by another session; the next settle sees it gone.
         end;
     end loop;
     -- Rows locked by another settle are left to it (no waiting, no deadlock).
@@ -475,23 +492,27 @@ begin
                         for update skip locked);
     return cardinality(v_decided);
 end $$;
-revoke all on function korvo_xfer_settle_on(text, text) from public;
-comment on function korvo_xfer_settle_on(text, text) is 'server only: settle at one server over a link';
+revoke all on function korvo_xfer_settle_on(text, text, timestamptz) from public;
+comment on function korvo_xfer_settle_on(text, text, timestamptz) is
+    'server only: settle at one server over a link';
 
 -- Settles the far parts of this cluster at the one server at p_address, as korvo_xfer_settle
 -- does at each, over a link of its own: done, how many parts it committed or rolled back;
 -- failure, why that server could not be reached now (NULL when it was).
-create or replace function korvo_xfer_settle_reach(p_address text, out done integer,
-                                                   out failure text)
+drop function if exists korvo_xfer_settle_reach(text);
+create or replace function korvo_xfer_settle_reach(p_address text, p_wait interval,
+                                                   out done integer, out failure text)
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_detail text;
+    v_until timestamptz := clock_timestamp() + p_wait;
 begin
     done := 0;
     -- One link by name for the list and the decisions, ended before this returns.
     perform korvo_link_drop('korvo_settle');
-    perform dblink_connect('korvo_settle', korvo_link_call(p_address));
-    done := korvo_xfer_settle_on('korvo_settle', p_address);
+    perform dblink_connect('korvo_settle', korvo_link_call(p_address)
+                                           || korvo_link_connect_wait(p_wait));
+    done := korvo_xfer_settle_on('korvo_settle', p_address, v_until);
     perform dblink_disconnect('korvo_settle');
     perform korvo_link_give(p_address);
 exception when others then
@@ -506,14 +527,15 @@ when query_canceled then
     perform korvo_link_give(p_address);
     raise;
 end $$;
-comment on function korvo_xfer_settle_reach(text) is 'server only: settle at one server, or why not';
+comment on function korvo_xfer_settle_reach(text, interval) is
+    'server only: settle at one server, or why not, each answer awaited p_wait at most';
 
 -- Settles the far parts of this cluster at the one server at p_address (korvo_xfer_settle_reach).
 -- Answers how many parts it committed or rolled back; a server that cannot be reached is left
 -- for the next time.
 create or replace function korvo_xfer_settle_at(p_address text) returns integer
 language sql volatile security definer set search_path = public, pg_temp as $$
-    select done from korvo_xfer_settle_reach(p_address)
+    select done from korvo_xfer_settle_reach(p_address, null)
 $$;
 comment on function korvo_xfer_settle_at(text) is 'server only: settle at one server';
 
@@ -566,18 +588,24 @@ language sql stable security definer set search_path = public, pg_temp as $$
 $$;
 comment on function korvo_xfer_settle_due(interval) is 'server only: what the settle worker settles';
 
--- Far end: this cluster's system identifier (origin) and, when p_origin names this cluster, the
--- decision on each of p_gids that can be decided now (korvo_xfer_decision; gid to true for
--- commit, false for rollback; a part still open is left out). Another server's worker asks this
--- for the parts of this cluster it holds prepared.
+-- Far end: this cluster's name as an origin (korvo_xfer_origin_id) and, when p_origin names this
+-- cluster, the decision on each of p_gids that can be decided now (korvo_xfer_decision; gid to
+-- true for commit, false for rollback; a part still open is left out). Another server's worker
+-- asks this for the parts of this cluster it holds prepared. A server in recovery (a standby,
+-- a backup being restored) decides nothing (refused, why): what it has not replayed yet would
+-- look never handed out, and its parts are the primary's to decide.
 create or replace function korvo_peer_xfer_decide(p_origin text, p_gids text[]) returns jsonb
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
-    v_own text := (select system_identifier::text from pg_control_system());
+    v_own text := korvo_xfer_origin_id();
     v_decided jsonb := '{}';
     v_gid text;
     v_commit boolean;
 begin
+    if pg_is_in_recovery() then
+        return jsonb_build_object('origin', v_own, 'decided', v_decided,
+                                  'refused', 'The server is in recovery (a standby or a backup being restored).');
+    end if;
     if p_origin = v_own then
         -- A server holds at most max_prepared_transactions parts.
         foreach v_gid in array coalesce(p_gids[1:1000], '{}') loop
@@ -590,37 +618,88 @@ begin
     return jsonb_build_object('origin', v_own, 'decided', v_decided);
 end $$;
 
--- Asks the server at p_address (over a link of one statement) for the decisions on the parts
--- p_gids of origin p_origin prepared here: one row (origin: the far server's system
--- identifier) without a gid, and one per decided part; or one row with failure, why the server
--- could not be reached now.
-create or replace function korvo_xfer_decide_at(p_address text, p_origin text, p_gids text[])
-returns table(origin text, gid text, decision boolean, failure text)
+-- The connection options of a link whose connecting waits p_wait at most (whole seconds, at
+-- least one; nothing for NULL).
+create or replace function korvo_link_connect_wait(p_wait interval) returns text
+language sql immutable set search_path = public, pg_temp as $$
+    select case when p_wait is null then ''
+                else ' connect_timeout=' || greatest(1, ceil(extract(epoch from p_wait)))::integer
+           end
+$$;
+revoke all on function korvo_link_connect_wait(interval) from public;
+comment on function korvo_link_connect_wait(interval) is 'server only: a link''s bound to connect';
+
+-- Runs p_sql over the link named p_link and answers its rows' one column as text (for a
+-- command, its status), waiting for the answer until p_until at most (NULL: as long as it
+-- takes). When the far server has not answered by then, the link is ended (the pool then ends
+-- its far session, which stops the statement), and the call fails ("korvo_link: no answer in
+-- time", connection_failure): one server that hangs costs its caller that long, no more. No
+-- cancel request is sent: it would wait for the hung server itself.
+create or replace function korvo_link_run(p_link text, p_sql text, p_until timestamptz)
+returns setof text
+language plpgsql volatile security definer set search_path = public, pg_temp as $$
+begin
+    if p_until is null then
+        return query select t.a from dblink(p_link, p_sql) as t(a text);
+        return;
+    end if;
+    perform dblink_send_query(p_link, p_sql);
+    while dblink_is_busy(p_link) = 1 loop
+        if clock_timestamp() >= p_until then
+            perform korvo_link_drop(p_link);
+            raise exception 'korvo_link: no answer in time' using errcode = '08006',
+                detail = 'The far server did not answer within the wait of the call.';
+        end if;
+        perform pg_sleep(0.01);
+    end loop;
+    return query select t.a from dblink_get_result(p_link) as t(a text);
+    -- The empty result that ends the statement, so the link takes the next.
+    perform 1 from dblink_get_result(p_link) as t(a text);
+end $$;
+revoke all on function korvo_link_run(text, text, timestamptz) from public;
+comment on function korvo_link_run(text, text, timestamptz) is
+    'server only: one statement over a named link, awaited until a deadline';
+
+-- Asks the server at p_address (over a link of one statement, its answer awaited p_wait at
+-- most) for the decisions on the parts p_gids of origin p_origin prepared here: one row
+-- (origin: the far server's name as an origin; refused: why it decides nothing, when it does
+-- not) without a gid, and one per decided part; or one row with failure, why the server could
+-- not be reached now.
+drop function if exists korvo_xfer_decide_at(text, text, text[]);
+create or replace function korvo_xfer_decide_at(p_address text, p_origin text, p_gids text[],
+                                                p_wait interval)
+returns table(origin text, gid text, decision boolean, failure text, refused text)
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_answer jsonb;
     v_detail text;
+    v_until timestamptz := clock_timestamp() + p_wait;
 begin
     begin
-        select t.a into v_answer
-          from dblink(korvo_link(p_address),
-                      format('select korvo_peer_xfer_decide(%L, %L::text[])', p_origin, p_gids))
-               as t(a jsonb);
-        perform korvo_link_give(p_address);   -- the link ended with its statement
-    exception when others then
+        perform korvo_link_drop('korvo_settle_ask');
+        perform dblink_connect('korvo_settle_ask', korvo_link_call(p_address)
+                                                   || korvo_link_connect_wait(p_wait));
+        v_answer := korvo_link_run('korvo_settle_ask',
+                                   format('select korvo_peer_xfer_decide(%L, %L::text[])',
+                                          p_origin, p_gids),
+                                   v_until)::jsonb;
+        perform korvo_link_drop('korvo_settle_ask');
         perform korvo_link_give(p_address);
+    exception when others then
         get stacked diagnostics v_detail = pg_exception_detail;
+        perform korvo_link_drop('korvo_settle_ask');
+        perform korvo_link_give(p_address);
         return query select null::text, null::text, null::boolean,
-                            concat_ws(': ', sqlerrm, nullif(v_detail, ''));
+                            concat_ws(': ', sqlerrm, nullif(v_detail, '')), null::text;
         return;
     end;
     return query
-        select v_answer->>'origin', null::text, null::boolean, null::text
+        select v_answer->>'origin', null::text, null::boolean, null::text, v_answer->>'refused'
         union all
-        select v_answer->>'origin', d.key, d.value::boolean, null::text
+        select v_answer->>'origin', d.key, d.value::boolean, null::text, null::text
           from jsonb_each_text(coalesce(v_answer->'decided', '{}')) d;
 end $$;
-comment on function korvo_xfer_decide_at(text, text, text[]) is
+comment on function korvo_xfer_decide_at(text, text, text[], interval) is
     'server only: decisions on parts held here, asked of their origin';
 
 -- Far end, on the central server: the database addresses of the network's servers.
@@ -633,12 +712,15 @@ $$;
 -- cluster prepared parts at, the central server, the servers the central map here names, and
 -- p_extra (the worker's setting korvo_guard.settle_peers); then (p_central) the servers the
 -- central server names, or why it could not be reached (a row with failure).
-create or replace function korvo_xfer_settle_places(p_extra text[], p_central boolean)
+drop function if exists korvo_xfer_settle_places(text[], boolean);
+create or replace function korvo_xfer_settle_places(p_extra text[], p_central boolean,
+                                                    p_wait interval)
 returns table(address text, failure text)
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_central text := korvo_xfer_host(korvo_central_address());
     v_detail text;
+    v_until timestamptz := clock_timestamp() + p_wait;
 begin
     if not p_central then
         return query
@@ -656,18 +738,24 @@ begin
         return;
     end if;
     begin
+        perform korvo_link_drop('korvo_settle_map');
+        perform dblink_connect('korvo_settle_map', korvo_link_call(v_central)
+                                                   || korvo_link_connect_wait(p_wait));
         return query
             select distinct korvo_xfer_host(t.a), null::text
-              from dblink(korvo_link(v_central), 'select korvo_peer_xfer_servers()') as t(a text)
+              from korvo_link_run('korvo_settle_map', 'select korvo_peer_xfer_servers()',
+                                  v_until) t(a)
              where korvo_xfer_host(t.a) is not null;
-        perform korvo_link_give(v_central);   -- the link ended with its statement
+        perform korvo_link_drop('korvo_settle_map');
+        perform korvo_link_give(v_central);
     exception when others then
+        perform korvo_link_drop('korvo_settle_map');
         perform korvo_link_give(v_central);
         get stacked diagnostics v_detail = pg_exception_detail;
         return query select v_central, concat_ws(': ', sqlerrm, nullif(v_detail, ''));
     end;
 end $$;
-comment on function korvo_xfer_settle_places(text[], boolean) is
+comment on function korvo_xfer_settle_places(text[], boolean, interval) is
     'server only: where the origins of parts held here may be';
 
 -- What the settle worker did (server/guard): one row per server it reached for or asked,

@@ -4,13 +4,12 @@
 // settles the part soon after the origin is back (started by nothing but pg_ctl, so no settle
 // of netctl's helps). The worker holds no database open: netctl reset drops and makes the
 // database again while the worker is at work.
+#include "tests/server/settle_fixture.h"
 #include "tests/support/killfixture.h"
 #include "tests/support/qstringprint.h"
 #include "tests/support/testnet.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -21,93 +20,17 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using namespace korvo::test::settle;
 using korvo::test::net;
 using korvo::test::PgSession;
 using korvo::test::runFolderPid;
 using korvo::test::waitUntil;
 
-namespace {
-
-// What the settle worker of the server behind `db` noted of the server at `address`.
-struct Account
-{
-    int tries = 0;
-    int failing = 0;      // failures in a row
-    double waits = 0.0;   // seconds until it is tried again (0: at the next round)
-};
-
-Account accountOf(PgSession &db, const QString &address)
-{
-    const auto rows =
-        db.query(u"select tries, failing,"
-                 " greatest(coalesce(extract(epoch from next_try - clock_timestamp()), 0), 0)"
-                 " from korvo_xfer_settle_servers() where address = $1"_s,
-                 {address});
-    if (rows.isEmpty())
-        return {};
-    return {rows[0][0].toInt(), rows[0][1].toInt(), rows[0][2].toDouble()};
-}
-
-// The parts prepared at the server behind `far` whose gid starts with `prefix`.
-int partsAt(PgSession &far, const QString &prefix)
-{
-    return far
-        .value(u"select count(*) from pg_prepared_xacts where starts_with(gid, $1)"_s, {prefix})
-        .toInt();
-}
-
-QString logFile(const QString &server)
-{
-    return net().dir + u"/"_s + server + u"/server.log"_s;
-}
-
-// The lines of the server's log past byte `from` that hold `text`.
-int logLines(const QString &server, qint64 from, const QString &text)
-{
-    QFile f(logFile(server));
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(from))
-        return -1;
-    int n = 0;
-    while (!f.atEnd()) {
-        if (QString::fromUtf8(f.readLine()).contains(text))
-            ++n;
-    }
-    return n;
-}
-
-// Starts the server `server`, whose postmaster was killed, with pg_ctl alone, as the servers'
-// user: nothing of netctl's runs (no settle at its start). False while the killed server's
-// sessions still hold its memory.
-bool startWithPgCtlAlone(const QString &server)
-{
-    const QString pgbin =
-        QProcessEnvironment::systemEnvironment().value(u"KORVO_PGBIN"_s,
-                                                       u"/usr/lib/postgresql/15/bin"_s);
-    QStringList args{pgbin + u"/pg_ctl"_s,
-                     u"-D"_s,
-                     net().dir + u"/"_s + server + u"/data"_s,
-                     u"-l"_s,
-                     logFile(server),
-                     u"-w"_s,
-                     u"-t"_s,
-                     u"60"_s,
-                     u"start"_s};
-    if (::geteuid() == 0)
-        args = QStringList{u"-u"_s, u"postgres"_s, u"--"_s} + args;
-    QProcess p;
-    p.setWorkingDirectory(u"/"_s);
-    p.start(::geteuid() == 0 ? u"runuser"_s : args.takeFirst(), args);
-    return korvo::test::helperFinished(p) && p.exitStatus() == QProcess::NormalExit
-           && p.exitCode() == 0;
-}
-
-}   // namespace
-
 TEST(SettleWorker, APartWhoseOriginWasDownIsSettledOnceTheOriginIsBack)
 {
     PgSession m1(net().member1), m2(net().member2);
     ASSERT_TRUE(m1.ok() && m2.ok()) << qPrintable(m1.error() + m2.error());
-    const qint64 logFrom = QFile(logFile(u"member2"_s)).size();
+    const qint64 logFrom = logEnd(u"member2"_s);
 
     // A unit of member1 holds a part prepared at member2, open.
     PgSession unit(net().member1);
@@ -139,27 +62,37 @@ TEST(SettleWorker, APartWhoseOriginWasDownIsSettledOnceTheOriginIsBack)
     EXPECT_GT(down.waits, 2.0) << "failures " << down.failing;
     EXPECT_EQ(partsAt(m2, prefix), 1) << "decided without its origin";
 
-    // member1 back: the part is rolled back (its unit never committed) by member2's worker.
+    // member1 back: the part is rolled back (its unit never committed).
     EXPECT_TRUE(waitUntil([&] { return startWithPgCtlAlone(u"member1"_s); },
                           std::chrono::seconds(10), std::chrono::milliseconds(200)))
         << "member1 did not start again";
     EXPECT_TRUE(waitUntil([&] { return partsAt(m2, prefix) == 0; }, std::chrono::seconds(40),
                           std::chrono::milliseconds(100)))
         << "the part stayed in doubt";
-    EXPECT_TRUE(waitUntil([&] { return accountOf(m2, net().member1).failing == 0; },
-                          std::chrono::seconds(1)));
-    // One line when member1 could not be reached and one when it was again, whatever the rounds.
+    // Either member2's worker rolled it back, having asked member1, or a settle of member1's did
+    // (its worker settles its records at member2, and with them every part of member1's it
+    // lists there): all by the same rule, its unit never committed.
+    const bool byMember2 =
+        logLines(u"member2"_s, logFrom, u"settled 1 parts in doubt with server "_s + net().member1)
+        == 1;
+    // One line when member1 could not be reached, and, when member2's worker decided the part,
+    // one when it was reached again, whatever the rounds.
     EXPECT_EQ(logLines(u"member2"_s, logFrom, u"cannot settle with server "_s + net().member1), 1);
-    EXPECT_EQ(logLines(u"member2"_s, logFrom,
-                       u"settling with server "_s + net().member1 + u" again"_s),
-              1);
+    if (byMember2) {
+        EXPECT_TRUE(waitUntil([&] { return accountOf(m2, net().member1).failing == 0; },
+                              std::chrono::seconds(1)));
+        EXPECT_EQ(logLines(u"member2"_s, logFrom,
+                           u"settling with server "_s + net().member1 + u" again"_s),
+                  1);
+    }
 
     // Back as netctl runs it (its pool's links primed).
     korvo::test::netctl({u"startone"_s, u"member1"_s});
 }
 
 // netctl reset drops every database and makes it again from its template while the worker is at
-// work (looking each round for the origin of a part at member2 that no server answers for):
+// work (looking for the origin of a part at member2 that no server answers for, which it says
+// once no server answered for longer than its longest back-off):
 // nothing waits for the worker, which holds no database between its rounds, and its rounds go
 // on in the new database.
 TEST(SettleWorker, ResetMakesTheDatabaseAgainWhileTheWorkerWorks)
@@ -176,8 +109,8 @@ TEST(SettleWorker, ResetMakesTheDatabaseAgainWhileTheWorkerWorks)
                 return logLines(u"member2"_s, 0, u"answers as the origin "_s + origin + u" "_s)
                        == 1;
             },
-            std::chrono::seconds(10)))
-            << "member2's worker did not look for the part's origin";
+            std::chrono::seconds(60)))
+            << "member2's worker did not say that no server answers as the part's origin";
         // Between its rounds the worker holds no database.
         EXPECT_EQ(m2.value(u"select count(*) from pg_stat_activity"
                            " where backend_type = 'korvo_guard settle' and datid is not null"_s),
@@ -197,7 +130,7 @@ TEST(SettleWorker, ResetMakesTheDatabaseAgainWhileTheWorkerWorks)
         [&] {
             return logLines(u"member2"_s, 0, u"answers as the origin "_s + again + u" "_s) == 1;
         },
-        std::chrono::seconds(10)))
+        std::chrono::seconds(60)))
         << "the worker did not look after the reset";
     EXPECT_TRUE(peer.exec(u"rollback prepared 'korvo:%1:1:1:00000000:-'"_s.arg(again)))
         << qPrintable(peer.error());
