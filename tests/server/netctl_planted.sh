@@ -124,8 +124,11 @@ supervisor_says() { # text: the supervisor's log has a line with `text` after it
 
 # member2's file | what postgres plants there | the command that meets it (the pool killed first:
 # the supervisor's round meets it too)
+# (A FIFO at pool/userlist.txt met by the supervisor after a pool's kill is left out: the
+# supervisor starts PgBouncer without reading the pool's files, so the pool it starts blocks on
+# the FIFO itself, and what that should look like is not settled yet.)
 cases=(
-    "pool/userlist.txt fifo startone-killed"
+    "pool/userlist.txt fifo startone"
     "pool/pool_hba.conf socket startone"
     "pool/pool.ini zero-link startone"
     "data/korvo.conf fifo start"
