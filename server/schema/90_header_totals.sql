@@ -29,7 +29,8 @@
 -- a tenth of it exactly, total the two added. The one exception: a document carried from an
 -- earlier one keeps the tax with its fraction dropped until its lines next change, so a held
 -- tax (`p_held_tax`: the tax the header holds, or that the document it is made from states)
--- that is the tenth with its fraction dropped stays. The client states the same rule once
+-- that is the tenth with its fraction dropped stays (a whole tenth is stored as a tenth always
+-- has been, 400.0 for 4000). The client states the same rule once
 -- (headerTotals, app/core/commproc.h).
 create or replace function korvo_header_totals(p_supply numeric, p_held_tax numeric,
                                                out supply numeric, out tax numeric,
@@ -37,8 +38,8 @@ create or replace function korvo_header_totals(p_supply numeric, p_held_tax nume
 language sql immutable set search_path = public, pg_temp as $$
     select s, t, s + t
       from (select coalesce(p_supply, 0)) x(s)
-     cross join lateral (select case when p_held_tax = trunc(s * 0.1) then trunc(s * 0.1)
-                                     else s * 0.1 end) y(t)
+     cross join lateral (select case when p_held_tax = trunc(s * 0.1) and s * 0.1 <> trunc(s * 0.1)
+                                     then trunc(s * 0.1) else s * 0.1 end) y(t)
 $$;
 
 create unlogged table if not exists korvo_totals_touched (
