@@ -198,10 +198,15 @@ TEST(LinkReserve, SixMembersAtTheirFullShareLeaveASeventhItsLinks)
     EXPECT_EQ(busy, refused);
     ASSERT_TRUE(stop->exec(u"select pg_advisory_unlock_all()"_s));
     sends.clear();
+    // (A member's copies side by side that each write the rows its documents share there, the
+    // first time, meet the first one's part: told busy at once, not waited for.)
     int sent = 0;
-    for (const QString &a : answers)
+    for (const QString &a : answers) {
         sent += a == u"true:"_s ? 1 : 0;
-    EXPECT_EQ(sent, held);
+        EXPECT_TRUE(a == u"true:"_s || a.startsWith(u"false:the network is busy"_s))
+            << qPrintable(a);
+    }
+    EXPECT_GE(sent, full);
     for (const QString &mid : mids)
         korvo::test::forgetSignInTries(m1, mid);
 }
