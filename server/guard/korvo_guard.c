@@ -612,6 +612,8 @@ typedef struct LinkPlace
 {
 	char		host[LINK_HOST_LEN];
 	LOCKTAG		tag;
+	bool		common;			/* also holds one of the server's common places */
+	LOCKTAG		common_tag;
 	int			calls;
 } LinkPlace;
 
@@ -636,6 +638,8 @@ static void
 link_place_release(int i)
 {
 	LockRelease(&link_places[i].tag, ExclusiveLock, true);
+	if (link_places[i].common)
+		LockRelease(&link_places[i].common_tag, ExclusiveLock, true);
 	link_places[i] = link_places[--link_place_count];
 }
 
@@ -662,6 +666,20 @@ link_host_arg(FunctionCallInfo fcinfo, char *host)
 }
 
 /*
+ * The lock of a place: the first eight bytes of key k (two numbers, big-endian). A member's
+ * places are of the two-number kind (field 2); the server's common places are of a kind of
+ * their own (field 3), which no SQL advisory function reaches.
+ */
+static void
+link_place_tag(LOCKTAG *tag, const unsigned char *k, uint16 kind)
+{
+	SET_LOCKTAG_ADVISORY(*tag, MyDatabaseId,
+						 ((uint32) k[0] << 24) | ((uint32) k[1] << 16) | ((uint32) k[2] << 8) | k[3],
+						 ((uint32) k[4] << 24) | ((uint32) k[5] << 16) | ((uint32) k[6] << 8) | k[7],
+						 kind);
+}
+
+/*
  * Takes the place whose lock is the first eight bytes of key (two numbers, big-endian) for a
  * call to host; with wait, waits for it (as long as lock_timeout lets it), else answers false
  * at once when another session holds it.
@@ -681,15 +699,13 @@ link_place_take(const char *host, const unsigned char *k, bool wait)
 		RegisterXactCallback(link_xact_end, NULL);
 		link_callback = true;
 	}
-	SET_LOCKTAG_ADVISORY(tag, MyDatabaseId,
-						 ((uint32) k[0] << 24) | ((uint32) k[1] << 16) | ((uint32) k[2] << 8) | k[3],
-						 ((uint32) k[4] << 24) | ((uint32) k[5] << 16) | ((uint32) k[6] << 8) | k[7],
-						 2);
+	link_place_tag(&tag, k, 2);
 	if (LockAcquire(&tag, ExclusiveLock, true, !wait) == LOCKACQUIRE_NOT_AVAIL)
 		return false;
 	place = &link_places[link_place_count++];
 	strlcpy(place->host, host, LINK_HOST_LEN);
 	place->tag = tag;
+	place->common = false;
 	place->calls = 1;
 	return true;
 }
@@ -715,14 +731,45 @@ link_share_key(const char *who, const char *host, int i, const text *secret,
 }
 
 /*
- * korvo_link_try(host, secret, share): the session member's place for a call's link to host
- * (korvo_link). A call inside another that holds a place for that server counts on it; else
+ * Takes for the place just taken for host (the last of the account) one of the server's
+ * `common` common places, none waited for: key "common/<host>/<j>", tried from one by the
+ * session's pid on. False when all are held.
+ */
+static bool
+link_common_take(const char *host, int common, const text *secret)
+{
+	LinkPlace  *place = &link_places[link_place_count - 1];
+	unsigned char key[PG_SHA256_DIGEST_LENGTH];
+	LOCKTAG		tag;
+	int			n;
+
+	for (n = 0; n < common; n++)
+	{
+		link_share_key("common", host, 1 + (MyProcPid + n) % common, secret, key);
+		link_place_tag(&tag, key, 3);
+		if (LockAcquire(&tag, ExclusiveLock, true, true) != LOCKACQUIRE_NOT_AVAIL)
+		{
+			place->common = true;
+			place->common_tag = tag;
+			return true;
+		}
+	}
+	return false;
+}
+
+/*
+ * korvo_link_try(host, secret, share, common): the session member's place for a call's link to
+ * host (korvo_link). A call inside another that holds a place for that server counts on it; else
  * the member's `share` places are tried in turn (the first is nearly always free), each key
  * made once, when it is tried: HMAC-SHA-256 of "m:<member>/<host>/<i>" (the gate's sign-ups:
  * "gate/<host>/<i>") under secret, a key of the server's own, so that no text a member chooses
- * meets another member's place. NULL when the call holds a place now or needs none (a session
- * that acts for no member and is not the gate, or no share set); else the key of the place to
- * wait for (one by the session's pid), which korvo_link_take waits for.
+ * meets another member's place. The first place is the member's own; each further one also
+ * takes one of the server's `common` places (the pool's links less a reserve), which all members
+ * share, so that members at their full share together leave the reserve to other members' first
+ * places. With no common place free no further place is tried (NULL common: no bound). NULL when
+ * the call holds a place now or needs none (a session that acts for no member and is not the
+ * gate, or no share set); else the key of the place to wait for, the member's first, which needs
+ * no common place (korvo_link_take waits for it).
  */
 Datum
 korvo_link_try(PG_FUNCTION_ARGS)
@@ -730,12 +777,12 @@ korvo_link_try(PG_FUNCTION_ARGS)
 	char		host[LINK_HOST_LEN];
 	text	   *secret = PG_ARGISNULL(1) ? cstring_to_text("") : PG_GETARG_TEXT_PP(1);
 	int			share = PG_ARGISNULL(2) ? 6 : PG_GETARG_INT32(2);
+	int			common = PG_ARGISNULL(3) ? -1 : PG_GETARG_INT32(3);
 	LinkPlace  *place;
 	const char *member;
 	char	   *who;
 	bytea	   *wait;
 	unsigned char key[PG_SHA256_DIGEST_LENGTH];
-	int			waited;
 	int			i;
 
 	if (PG_ARGISNULL(0))
@@ -758,17 +805,20 @@ korvo_link_try(PG_FUNCTION_ARGS)
 		PG_RETURN_NULL();		/* no member's call: the pool's bound alone */
 	if (share < 1)
 		PG_RETURN_NULL();
-	/* The place to wait for when all are at work: its key is kept when it is tried. */
-	waited = 1 + MyProcPid % share;
 	wait = palloc(VARHDRSZ + PG_SHA256_DIGEST_LENGTH);
 	SET_VARSIZE(wait, VARHDRSZ + PG_SHA256_DIGEST_LENGTH);
 	for (i = 1; i <= share; i++)
 	{
 		link_share_key(who, host, i, secret, key);
-		if (link_place_take(host, key, false))
-			PG_RETURN_NULL();
-		if (i == waited)
+		if (i == 1)
 			memcpy(VARDATA(wait), key, PG_SHA256_DIGEST_LENGTH);
+		if (!link_place_take(host, key, false))
+			continue;
+		if (i == 1 || common < 0 || link_common_take(host, common, secret))
+			PG_RETURN_NULL();
+		/* Every common place is at work: no further place of the member can be had. */
+		link_place_release(link_place_count - 1);
+		break;
 	}
 	PG_RETURN_BYTEA_P(wait);
 }

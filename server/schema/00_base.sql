@@ -159,21 +159,26 @@ begin
     select max(value) filter (where name = 'peer_net') as net,
            max(value) filter (where name = 'link_share_key') as share_key,
            max(value) filter (where name = 'link_share') as share,
+           max(value) filter (where name = 'link_pool') as pool_size,
+           max(value) filter (where name = 'link_reserve') as reserve,
            max(value) filter (where name = 'pool_socket') as pool,
            max(value) filter (where name = 'pool_port') as port,
            max(value) filter (where name = 'pool_user') as pool_user
       into s
       from korvo_secret
-     where name in ('peer_net', 'link_share_key', 'link_share', 'pool_socket', 'pool_port',
-                    'pool_user');
+     where name in ('peer_net', 'link_share_key', 'link_share', 'link_pool', 'link_reserve',
+                    'pool_socket', 'pool_port', 'pool_user');
     if s.net is null or not (v_addr <<= s.net::inet) then
         raise exception 'korvo_link: address % is outside the server network', host(v_addr);
     end if;
     v_host := host(v_addr);
     -- The session member's place for that server, for this call (korvo_link_try, and when
     -- all its places are at work korvo_link_take): given back by the call when its link ends
-    -- (korvo_link_give), or by the transaction's end.
-    v_wait := korvo_link_try(v_host, s.share_key, coalesce(s.share::integer, 6));
+    -- (korvo_link_give), or by the transaction's end. A member's places past its first also
+    -- take one of the server's common places (korvo_link_pool() less korvo_link_reserve()).
+    v_wait := korvo_link_try(v_host, s.share_key, coalesce(s.share::integer, 6),
+                             greatest(coalesce(s.pool_size::integer, 20)
+                                      - coalesce(s.reserve::integer, 8), 0));
     if v_wait is not null then
         perform korvo_link_take(v_host, v_wait, coalesce(s.share::integer, 6));
     end if;
@@ -190,6 +195,28 @@ language sql stable security definer set search_path = public, pg_temp as $$
     select coalesce((select value::integer from korvo_secret where name = 'link_share'), 6)
 $$;
 comment on function korvo_link_share() is 'server only: links per member and server';
+
+-- A pool's links to one server (PEER_POOL_SIZE in server/netctl; a `link_pool` row of
+-- korvo_secret names another figure).
+create or replace function korvo_link_pool() returns integer
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select value::integer from korvo_secret where name = 'link_pool'), 20)
+$$;
+revoke all on function korvo_link_pool() from public;
+comment on function korvo_link_pool() is 'server only: links of a pool to one server';
+
+-- The reserve of a pool's links to one server that no number of members at their full share
+-- can take: a member's first place is its own, and each further place also takes one of the
+-- server's common places, of which there are korvo_link_pool() less this reserve. Eight of
+-- twenty: six members at their full share hold 6 + 12 links and leave room for the first links
+-- of two more (a reserve of six would leave a seventh member none). A `link_reserve` row of
+-- korvo_secret names another figure.
+create or replace function korvo_link_reserve() returns integer
+language sql stable security definer set search_path = public, pg_temp as $$
+    select coalesce((select value::integer from korvo_secret where name = 'link_reserve'), 8)
+$$;
+revoke all on function korvo_link_reserve() from public;
+comment on function korvo_link_reserve() is 'server only: links of a pool kept from members'' further places';
 
 -- The key of the share's locks: a secret of this server's own, readable by no login but the
 -- server's functions, so that nobody can work out the lock of another member's share.
@@ -219,11 +246,16 @@ drop function if exists korvo_link_held(integer, integer);
 -- locks (one-number keys) and no text a member chooses can meet it. Sessions that act for no
 -- member and are not the gate (the operators', the server's own) take none. NULL when the call
 -- holds a place or needs none; else the key of the place to wait for (korvo_link_take).
-create or replace function korvo_link_try(p_host text, p_secret text, p_share integer)
+-- p_common: the server's common places (korvo_link_pool() less korvo_link_reserve()): each of
+-- the member's places past its first also takes one of them, none waited for; with none free no
+-- further place is taken, and the place to wait for is the member's first.
+drop function if exists korvo_link_try(text, text, integer);
+create or replace function korvo_link_try(p_host text, p_secret text, p_share integer,
+                                          p_common integer)
 returns bytea
 language c volatile as 'korvo_guard', 'korvo_link_try';
-revoke all on function korvo_link_try(text, text, integer) from public;
-comment on function korvo_link_try(text, text, integer) is
+revoke all on function korvo_link_try(text, text, integer, integer) from public;
+comment on function korvo_link_try(text, text, integer, integer) is
     'server only: a place of the member''s share of links, when one is free';
 
 create or replace function korvo_link_address(p_text text) returns inet

@@ -105,6 +105,21 @@ begin
 end $$;
 comment on function korvo_xfer_hook(text) is 'server only: trial stop of the exactly-once steps';
 
+-- Test hook at the far end of a part: on a server whose test switch is on, the part waits at
+-- step p_step (such as "copy:<sender>", korvo_peer_copy_receive) while a trial holds the
+-- advisory lock korvo_xfer_hold_key(p_step) there, holding its link meanwhile; then goes on.
+-- Without the switch, or with the lock free, it does nothing.
+create or replace function korvo_xfer_far_hook(p_step text) returns void
+language plpgsql security definer set search_path = public, pg_temp set lock_timeout = 0 as $$
+begin
+    if exists (select 1 from korvo_secret where name = 'test_hooks' and value = 'on') then
+        perform pg_advisory_lock(korvo_xfer_hold_key(p_step));
+        perform pg_advisory_unlock(korvo_xfer_hold_key(p_step));
+    end if;
+end $$;
+revoke all on function korvo_xfer_far_hook(text) from public;
+comment on function korvo_xfer_far_hook(text) is 'server only: trial stop of a far part';
+
 -- The tag of the session's member in the gids it makes ('-' before a member is known), so that
 -- the far server counts a member's parts in flight.
 create or replace function korvo_xfer_tag() returns text
@@ -130,12 +145,14 @@ language sql stable security definer set search_path = public, pg_temp as $$
 $$;
 
 -- How long a far part's statements wait for a lock at the far server before they fail: a row
--- held by another sender's part still in doubt there is not waited for with a link of the pool
--- held meanwhile (the client is told the partner's server is busy, and sends again). Three
--- seconds, unless the operator names another bound (korvo_secret "xfer_lock_wait").
+-- held by another part still in doubt there is not waited for with a link of the pool held
+-- meanwhile. The copy's claims (an earlier copy of the document, the rows it replaces) wait for
+-- none (korvo_peer_copy_receive); other locks 50 ms, unless the operator names another bound
+-- (korvo_secret "xfer_lock_wait"). A refusal ends the call as a busy network (KV009,
+-- korvo_xfer_call), and the client says so and lets the user try again.
 create or replace function korvo_xfer_lock_wait() returns text
 language sql stable security definer set search_path = public, pg_temp as $$
-    select coalesce((select value from korvo_secret where name = 'xfer_lock_wait'), '3s')
+    select coalesce((select value from korvo_secret where name = 'xfer_lock_wait'), '50ms')
 $$;
 comment on function korvo_xfer_lock_wait() is 'server only: lock timeout of far parts';
 
@@ -169,7 +186,9 @@ comment on function korvo_xfer_doc_claim(text, text) is
 -- already has korvo_xfer_member_cap() parts in flight there (after settling what it can):
 -- nothing is then left prepared there. With p_doc (the document the call writes there), an
 -- earlier copy of that document still undecided refuses the call before anything is linked
--- (korvo_xfer_doc_claim). The far statements wait korvo_xfer_lock_wait() at most for a lock.
+-- (korvo_xfer_doc_claim). The far statements wait korvo_xfer_lock_wait() at most for a lock;
+-- a lock refused there (55P03) ends the call as a busy network (KV009, "korvo_busy", the far
+-- server's words in the detail), so no link waits there for another part to be decided.
 -- gid: 'korvo:<system identifier>:<txid>:<n>:<random>:<member tag>'.
 create or replace function korvo_xfer_call(p_address text, p_call text, p_doc text) returns text
 language plpgsql security definer set search_path = public, pg_temp as $$
@@ -244,7 +263,11 @@ begin
                 else
                     perform dblink_exec(v_link, 'rollback');
                 end if;
-            exception when others or query_canceled then
+            exception when lock_not_available then
+                perform korvo_link_drop(v_link);
+                raise exception 'korvo_busy' using errcode = 'KV009',
+                    detail = format('a lock at %s is held by other work: %s', v_address, sqlerrm);
+            when others or query_canceled then
                 -- The far part ends with its link: after a cancel the far session may still
                 -- run or hold the work open, so a rollback sent over it is not to be trusted.
                 perform korvo_link_drop(v_link);

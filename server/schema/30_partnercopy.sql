@@ -418,7 +418,10 @@ comment on function korvo_lock_try(text, text) is 'server only: an advisory lock
 -- inside the document: under the sender's member id and the document's own key values.
 -- Copies of one document are written one at a time (a second one while the first is
 -- undecided is refused at once, code 55P03); copies of different documents of one sender side
--- by side (see korvo_copy_write). Answers the number of rows written.
+-- by side (see korvo_copy_write). The rows of the earlier copy that this one replaces are
+-- claimed without waiting (55P03 when another transaction holds one); other locks wait as long
+-- as the part's lock_timeout (korvo_xfer_lock_wait): the caller holds a link meanwhile.
+-- Answers the number of rows written.
 create or replace function korvo_peer_copy_receive(p_doc jsonb) returns integer
 language plpgsql security definer set search_path = public, pg_temp as $$
 declare
@@ -459,6 +462,7 @@ begin
         raise exception 'korvo_copy: an earlier copy of this document is not yet decided'
             using errcode = '55P03';
     end if;
+    perform korvo_xfer_far_hook('copy:' || v_sender);
 
     v_doc := jsonb_set(p_doc, array['rows', k.head_table], jsonb_build_array(p_doc -> 'head'));
     for s in select * from korvo_copy_step where kind = k.kind order by seq loop
@@ -486,6 +490,13 @@ begin
             if jsonb_array_length(v_rows) <> 1 then
                 raise exception 'korvo_copy: the document needs exactly one header';
             end if;
+            -- The rows of the earlier copy are claimed first, none waited for.
+            for p in select * from korvo_copy_step
+                      where kind = k.kind and action in ('part', 'head') order by seq desc loop
+                execute format('select from %I t where %s for update of t nowait', p.tbl,
+                               korvo_copy_condition(p.tbl, p.match_cols))
+                  using korvo_copy_criteria(p, v_doc);
+            end loop;
             -- The earlier copy goes first: its parts, then its header.
             for p in select * from korvo_copy_step
                       where kind = k.kind and action = 'part' order by seq desc loop

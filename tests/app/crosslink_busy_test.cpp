@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -73,23 +75,15 @@ TEST_F(CrossLinkBusy, ASendPastTheBusyPoolSaysTheNetworkIsBusy)
     EXPECT_TRUE(sendStatement(b).done);
 }
 
-// One member's many connections, each sending a document whose earlier copy the partner's server
-// holds (so each send waits there on it), hold no more than the member's share of the links to
-// that server; the rest wait for the member's own places, holding no link, and are then told
-// that the network is busy. Another member of the same server meanwhile looks up and sends
-// there as usual.
+// One member's many connections, each sending a document that the partner's server holds at
+// its far step (the test's stop there, korvo_xfer_far_hook), hold no more than the member's
+// share of the links to that server; the rest wait for the member's own places, holding no
+// link, and are then told that the network is busy. Another member of the same server meanwhile
+// looks up and sends there as usual.
 TEST_F(CrossLinkBusy, OneMembersManyConnectionsLeaveAnotherMembersLinks)
 {
     constexpr int kConnections = 30;
     constexpr int kLogins = 10;   // three connections each
-    // Each resend waits at server 2 for as long as the test looks: server 1's bound on a far
-    // part's lock wait (three seconds) is made longer, and put back however the test ends.
-    const auto su1 = PgSession::superuser(u"member1"_s);
-    ASSERT_TRUE(su1->exec(u"insert into korvo_secret(name, value) values ('xfer_lock_wait', '60s') "
-                          "on conflict (name) do update set value = excluded.value"_s))
-        << qPrintable(su1->error());
-    const auto lockWaitBack = qScopeGuard(
-        [&] { su1->exec(u"delete from korvo_secret where name = 'xfer_lock_wait'"_s); });
     writeStatement(a);
     // c's statements 0001..0030 to b, one line each, each sent once.
     ASSERT_TRUE(m1.exec(uR"(
@@ -139,16 +133,15 @@ TEST_F(CrossLinkBusy, OneMembersManyConnectionsLeaveAnotherMembersLinks)
     const int named = m1.value(u"select korvo_link_share()"_s).toInt();
     const int share = named > 0 ? std::min(size, named) : size;
 
-    // Member server 2 holds the copies' headers: each resend waits there to replace its own.
-    ASSERT_TRUE(m2.exec(u"begin"_s));
-    ASSERT_EQ(m2.value(u"select count(*) from (select 1 from supmast where site_member_mid = $1 "
-                       "for update) l"_s,
-                       {c}),
-              QString::number(kConnections))
-        << qPrintable(m2.error());
+    // Member server 2 stops c's copies at their far step: each resend waits there.
+    const auto stop = PgSession::superuser(u"member2"_s);
+    ASSERT_TRUE(stop->exec(u"select pg_advisory_lock(korvo_xfer_hold_key('copy:' || $1))"_s, {c}))
+        << qPrintable(stop->error());
     std::atomic<int> finished = 0;
     std::vector<QString> answers(kConnections);
     std::vector<std::jthread> senders;
+    // Let go before the senders are joined, however the test ends.
+    const auto letGo = qScopeGuard([&] { stop->exec(u"select pg_advisory_unlock_all()"_s); });
     for (int k = 0; k < kConnections; ++k)
         senders.emplace_back([&, k] {
             PgSession &s = *sessions[size_t(k)];
@@ -189,7 +182,60 @@ TEST_F(CrossLinkBusy, OneMembersManyConnectionsLeaveAnotherMembersLinks)
     for (int k = 0; k < kConnections; ++k)
         busy += answers[size_t(k)].startsWith(u"false:the network is busy"_s) ? 1 : 0;
     EXPECT_EQ(busy, refused);
-    ASSERT_TRUE(m2.exec(u"rollback"_s));
+}
+
+// A write across servers that meets a row another transaction holds at the far server is told
+// the network is busy at once, its link given back: the copy's claim of the rows it replaces
+// waits for none, other locks there only briefly (korvo_xfer_lock_wait). Each case's holder keeps
+// the row until the write has answered.
+TEST_F(CrossLinkBusy, AWriteMeetingARowHeldAtTheFarServerIsToldBusy)
+{
+    writeStatement(a);
+    ASSERT_TRUE(sendStatement(b).done);
+    ASSERT_TRUE(conn.query(u"select korvo_company_publish($1, $2)"_s, {net().base, a}));
+    struct Case
+    {
+        const char *what;
+        QString server;   // where the row is held
+        QString hold;     // the holder's lock ($1: the member)
+        std::function<std::optional<korvo::DbError>()> write;
+    };
+    const std::vector<Case> cases{
+        {"a copy whose earlier copy's header the partner's server holds", u"member2"_s,
+         u"select from supmast where site_member_mid = $1 for update"_s,
+         [&]() -> std::optional<korvo::DbError> {
+             const auto r = sendStatement(b);
+             EXPECT_EQ(r.failure, korvo::CopyFailure::NetworkBusy) << qPrintable(r.reason);
+             return std::nullopt;
+         }},
+        {"a company record the central server holds", u"base"_s,
+         u"select from enter where member_mid = $1 for update"_s,
+         [&]() -> std::optional<korvo::DbError> {
+             const auto r = conn.query(u"select korvo_company_publish($1, $2)"_s, {net().base, a});
+             if (r)
+                 return korvo::DbError{};
+             return r.error();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto holder = PgSession::superuser(c.server);
+        ASSERT_TRUE(holder->exec(u"begin"_s));
+        ASSERT_TRUE(holder->exec(c.hold, {a})) << qPrintable(holder->error());
+        const std::optional<korvo::DbError> error = c.write();
+        if (error) {
+            EXPECT_EQ(error->message, korvo::networkBusyText()) << qPrintable(error->text());
+        }
+        // Nothing of the write waits at the far server, and no place stays held here.
+        EXPECT_EQ(PgSession::superuser(c.server)->value(
+                      u"select count(*) from pg_stat_activity where wait_event_type = "
+                      "'Lock' and usename = 'korvo_peer'"_s),
+                  u"0"_s);
+        ASSERT_TRUE(holder->exec(u"rollback"_s));
+    }
+    // With the rows free again the same writes go.
+    EXPECT_TRUE(sendStatement(b).done);
+    EXPECT_TRUE(conn.query(u"select korvo_company_publish($1, $2)"_s, {net().base, a}));
 }
 
 // With the server's own pool full (every session of it at work), a number draw fails with this

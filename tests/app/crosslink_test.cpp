@@ -109,12 +109,13 @@ TEST_F(CrossLink, APooledSessionThatEndedIsMadeAgain)
 // them handed out the pool's connection string, another read the pool's console).
 TEST_F(CrossLink, AMemberCallsNoLinkHelper)
 {
-    for (const QString &call : {u"select korvo_reach($1)"_s, u"select korvo_reach($1, 'central')"_s,
-                                u"select korvo_link_failed($1, null, 'query_wait_timeout')"_s,
-                                u"select korvo_link_json($1, 'central', 'select 1')"_s,
-                                u"select korvo_pool_busy($1, 'query_wait_timeout')"_s,
-                                u"select korvo_link($1)"_s, u"select korvo_link_try($1, '', 6)"_s,
-                                u"select korvo_link_take($1, '\\x00'::bytea, 6)"_s}) {
+    for (const QString &call :
+         {u"select korvo_reach($1)"_s, u"select korvo_reach($1, 'central')"_s,
+          u"select korvo_link_failed($1, null, 'query_wait_timeout')"_s,
+          u"select korvo_link_json($1, 'central', 'select 1')"_s,
+          u"select korvo_pool_busy($1, 'query_wait_timeout')"_s, u"select korvo_link($1)"_s,
+          u"select korvo_link_try($1, '', 6, 12)"_s,
+          u"select korvo_link_take($1, '\\x00'::bytea, 6)"_s}) {
         SCOPED_TRACE(qPrintable(call));
         const auto r = conn.query(call, {net().base});
         ASSERT_FALSE(r);

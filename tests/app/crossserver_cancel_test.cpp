@@ -7,6 +7,7 @@
 #include "app/partners/crossserver.h"
 #include "tests/support/partnercopy_fixture.h"
 
+#include <QScopeGuard>
 #include <QThread>
 
 #include <chrono>
@@ -234,6 +235,18 @@ TEST_P(CrossServerCancel, ACancelledWriteLeavesNothingAtTheOtherServer)
     ASSERT_TRUE(sendFirst());
     const QString writerPid = writer().query(u"select pg_backend_pid()::text"_s)->text(0, 0);
 
+    // The far part waits on the held key as long as the test looks: the servers' bound on a
+    // far part's lock wait (50 ms) is made longer, and put back however the test ends.
+    const std::unique_ptr<PgSession> su[] = {PgSession::superuser(u"member1"_s),
+                                             PgSession::superuser(u"member2"_s)};
+    for (const auto &s : su)
+        ASSERT_TRUE(s->exec(u"insert into korvo_secret(name, value) values ('xfer_lock_wait', "
+                            "'60s') on conflict (name) do update set value = excluded.value"_s))
+            << qPrintable(s->error());
+    const auto lockWaitBack = qScopeGuard([&] {
+        for (const auto &s : su)
+            s->exec(u"delete from korvo_secret where name = 'xfer_lock_wait'"_s);
+    });
     PgSession locker(confirming() ? net().member1 : net().member2);
     const QString lockerPid = locker.value(u"select pg_backend_pid()::text"_s);
     ASSERT_TRUE(locker.exec(u"begin"_s));
