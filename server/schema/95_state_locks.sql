@@ -100,7 +100,8 @@ begin
                                     and a.aechk in ('1', '0', '2'))
                     then 'sent' end;
     end if;
-    v_state := p_head ->> (select state_col from korvo_state_lock_kind where kind = p_kind);
+    v_state := coalesce(p_head ->> (select state_col from korvo_state_lock_kind
+                                     where kind = p_kind), '');
     if p_kind = 'tax' then
         return case v_state when '1' then 'sent' when '0' then 'confirmed' end;
     end if;
