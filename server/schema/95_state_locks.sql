@@ -11,6 +11,8 @@
 --   requests for quotation: sent once a recipient row is sent, answered or deleted by the
 --   recipient (assest.aechk "1", "0", "2"); the header keeps everything but its title, and the
 --   lines as above.
+-- A sent tax invoice is not deleted but discarded: its copy into taxmastj/taxdetailj and its
+-- delete in one unit (the copy made by this transaction lets the delete through).
 -- Every line keeps its carried-on flag free (a later document made from it sets it), and its
 -- material code (the material merge renames a material on every line naming it).
 -- A refused change raises KV012 with the user's text naming the document and its state.
@@ -123,6 +125,21 @@ begin
 end $$;
 revoke all on function korvo_state_lock_of(text, jsonb) from public;
 
+-- Whether the document is being discarded by this transaction: a sent tax invoice whose copy
+-- this transaction wrote into taxmastj.
+create or replace function korvo_state_lock_discarded(p_kind text, p_head jsonb) returns boolean
+language sql stable security definer set search_path = public, pg_temp as $$
+    select p_kind = 'tax'
+           and exists (select 1 from taxmastj j
+                        where j.member_mid = p_head ->> 'member_mid'
+                          and j.tmscode = p_head ->> 'tmscode'
+                          and j.tmdate = (p_head ->> 'tmdate')::bpchar
+                          and j.tmno = p_head ->> 'tmno'
+                          and j.tmkind = (p_head ->> 'tmkind')::bpchar
+                          and j.xmin = pg_current_xact_id()::xid)
+$$;
+revoke all on function korvo_state_lock_discarded(text, jsonb) from public;
+
 -- Generates per kind the header's and the lines' triggers.
 do $gen$
 declare
@@ -167,6 +184,9 @@ begin
         return coalesce(new, old);
     end if;
     if tg_op = 'DELETE' then
+        if korvo_state_lock_discarded(k.kind, v_old) then
+            return old;
+        end if;
         perform korvo_state_lock_refuse(k.word, v_lock, 'delete', array_to_string(
             array(select v_old ->> c from unnest(k.keys) c), '/'));
     end if;
@@ -214,6 +234,9 @@ begin
         end if;
         if v_lock is not null then
             if tg_op = 'DELETE' then
+                if korvo_state_lock_discarded(k.kind, to_jsonb(h)) then
+                    return old;
+                end if;
                 perform korvo_state_lock_refuse(k.word, v_lock, 'delete', array_to_string(
                     array(select to_jsonb(h) ->> c from unnest(k.keys) c), '/'));
             end if;
