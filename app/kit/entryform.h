@@ -122,6 +122,9 @@ public:
     // stored and a failure shows no document, everything locked; otherwise a failure keeps the
     // shown document whole. Either way the message says which.
     void reloadLines(bool written = true);
+    // Drops every change not stored and reads the shown document again as the server holds it
+    // ("다시 읽기": another window changed or sent it since this one read it).
+    void readAgain();
     // Whether changes are pending (also after a refused apply), a line still being edited or a
     // new line the user typed into among them.
     bool hasUnsaved() const;
@@ -446,6 +449,9 @@ private:
     // A read of the day's list failed once the shown document was let go: nothing is shown and
     // nothing can be edited until a load succeeds; the message says so, with `reason`.
     void showNoDocument(const QString &reason);
+    // A store refused because the document on the server changed or is locked since it was
+    // read (staleRow): says so and offers to read it again ("다시 읽기"), which drops the change.
+    void offerReadAgain(const QString &what, const QString &reason);
     // Whether every line of cdstDetail belongs to the header shown (the key the lines were
     // read for): lines are stored only with their own header's totals.
     bool linesBelongToShownHeader();

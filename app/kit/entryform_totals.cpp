@@ -7,7 +7,10 @@
 #include "app/kit/entrywidgets.h"   // numberText
 #include "platform/ui/datagrid.h"
 #include "platform/ui/mdichild.h"
+#include "platform/data/serverreach.h"
 #include "platform/ui/msgbox.h"
+
+#include <QTimer>
 
 #include <QLineEdit>
 
@@ -134,8 +137,39 @@ bool EntryForm::storeDocument()
     showSavedState();
     if (stored && !hasUnsaved())
         return true;
-    showNotSaved(what, stored ? cdstMast.lastError().message : stored.error().message);
+    const DbError refused = stored ? cdstMast.lastError() : stored.error();
+    if (staleRow(refused))
+        offerReadAgain(what, refused.message);
+    else
+        showNotSaved(what, refused.message);
     return false;
+}
+
+void EntryForm::offerReadAgain(const QString &what, const QString &reason)
+{
+    const int answer = fMsgBox(
+        what + u" 저장되지 않았습니다.\r\r"_s + reason
+            + u"\r\r서버에 저장된 전표를 다시 읽으시겠습니까?\r"
+              "(예: 다시 읽기, 저장되지 않은 변경은 버립니다. 아니오: 변경을 화면에 남깁니다.)"_s,
+        u"다시 읽기"_s, MB_YESNO | MB_ICONWARNING);
+    if (answer != IDYES)
+        return;
+    // Read once the box's caller (a grid's commit, a flush) has returned: nothing of the refused
+    // change is kept, the document is read again as the server holds it.
+    QTimer::singleShot(0, this, [this] { readAgain(); });
+}
+
+void EntryForm::readAgain()
+{
+    {
+        RefreshGuard guard(*this);
+        cdstDetail.cancel();
+        cdstMast.cancel();
+        cdstDetail.cancelUpdates();
+        cdstMast.cancelUpdates();
+    }
+    reloadLines(false);
+    showSavedState();
 }
 
 bool EntryForm::linesBelongToShownHeader()

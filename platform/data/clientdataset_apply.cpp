@@ -5,6 +5,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/datalog.h"
 #include "platform/data/providerconnection.h"
+#include "platform/data/serverreach.h"
 #include "platform/data/sqltext.h"
 
 #include <algorithm>
@@ -145,9 +146,10 @@ Result<std::vector<QueryResult>> runPlanned(Connection &conn,
     // A row that another user changed or deleted meanwhile matches nothing.
     for (size_t i = 0; i < plan.size(); ++i) {
         if (plan[i]->expectRow && results[i].affectedRows() != 1) {
-            const DbError e{u"40001"_s,
-                            u"the row was changed or deleted by another user since it was read"_s,
-                            plan[i]->statement.sql.section(u' ', 0, 2), false};
+            const DbError e{u"40001"_s, staleRowText(),
+                            u"the row was changed or deleted by another user since it was read: "_s
+                                + plan[i]->statement.sql.section(u' ', 0, 2),
+                            false};
             if (ownTransaction)
                 (void)conn.exec(u"rollback"_s);
             else

@@ -79,6 +79,21 @@ bool totalsRefused(const DbError &error)
     return error.sqlState == u"KV011"_s;
 }
 
+bool stateLocked(const DbError &error)
+{
+    return error.sqlState == u"KV012"_s;
+}
+
+QString staleRowText()
+{
+    return u"다른 사용자가 이 전표를 읽은 뒤에 고치거나 삭제하여 저장하지 않았습니다."_s;
+}
+
+bool staleRow(const DbError &error)
+{
+    return stateLocked(error) || (error.sqlState == u"40001"_s && error.message == staleRowText());
+}
+
 QString userMessage(const DbError &error)
 {
     if (const auto role = unreachableRole(error))

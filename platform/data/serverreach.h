@@ -40,9 +40,19 @@ bool undecidedCopy(const DbError &error);
 QString totalsRefusedText();
 // Whether the error is that refusal (its code).
 bool totalsRefused(const DbError &error);
+// Whether the server refused a change of a sent or confirmed document (the server's code KV012);
+// its message is the user's text, naming the document and its state.
+bool stateLocked(const DbError &error);
+// The user's text for a change refused because the row was changed or deleted on the server
+// since this client read it (the client's own code 40001 when a change matched no row).
+QString staleRowText();
+// Whether the error is that refusal: the client's stale row, or a change refused for a state the
+// server holds (KV012). Either way the document on the server differs from the one shown.
+bool staleRow(const DbError &error);
 
 // The error as the user reads it: the text naming the server for an unreachable one, the busy
-// network's or the undecided copy's text, otherwise the error's own message.
+// network's or the undecided copy's text, the stale row's text, otherwise the error's own
+// message (the server's text of a locked document among them).
 QString userMessage(const DbError &error);
 // The reason kept beside a result that did not land: the text naming the server for an
 // unreachable one, otherwise the error with its code (DbError::text()).

@@ -3,6 +3,9 @@
 #include "platform/ui/msgbox.h"
 #include "purchase/inpord.h"
 #include "purchase/inpordchk.h"
+#include "app/partners/partnercopy.h"
+#include "platform/data/connection.h"
+#include "tests/support/testnet.h"
 #include "tests/purchase/ordsend_fixture.h"
 #include "tests/support/entryaccess.h"
 
@@ -13,7 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +30,55 @@ namespace korvo {
 namespace {
 
 using test::OrdSend;
+
+// A window still showing the order written stores a line after another PC sent it: the server
+// refuses it with its Korean text, the window offers "다시 읽기", reads the order as the server
+// holds it, and the member's order and the supplier's copy agree.
+TEST_F(OrdSend, AStaleWindowsChangeAfterTheSendIsRefusedAndReadAgain)
+{
+    Connection other;
+    ASSERT_TRUE(test::openAsMember(other, company.mid, company.address));
+    const PartnerCopyResult sent =
+        copyToPartner(other, company.ctx.signIn, PartnerDocKind::PurchaseOrder,
+                      {u"$$$$"_s, u"20261210"_s, u"0001"_s}, buyer, [&] {
+                          return ordSendChange(other,
+                                               OrderRef{company.mid, u"$$$$"_s, u"20261210"_s,
+                                                        u"0001"_s},
+                                               u"1"_s, buyer, company.ctx.signIn.gsServerDate);
+                      });
+    ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
+
+    auto e = test::entry(*w);
+    ASSERT_EQ(e.cdstMast.fieldByName(u"omchk"_s).asString(), u"3"_s);   // as read before
+    MsgBoxScript script;
+    script.answer(IDYES);   // "다시 읽기"
+    e.cdstDetail.first();
+    ASSERT_TRUE(e.cdstDetail.edit());
+    ASSERT_TRUE(e.cdstDetail.fieldByName(u"odqty"_s).setValue(u"2"_s));
+    (void)e.cdstDetail.post();
+    ASSERT_FALSE(script.shown().isEmpty());
+    const ShownBox &box = script.shown().constLast();
+    EXPECT_EQ(box.caption, u"다시 읽기"_s);
+    EXPECT_TRUE(box.text.contains(u"발송된 발주서는 고칠 수 없습니다."_s)) << qPrintable(box.text);
+    for (const ShownBox &b : script.shown()) {
+        static const QRegularExpression latin(u"[A-Za-z]{3,}"_s);
+        EXPECT_FALSE(latin.match(b.text).hasMatch()) << qPrintable(b.text);
+    }
+    QTRY_COMPARE(e.cdstMast.fieldByName(u"omchk"_s).asString(), u"1"_s);
+    EXPECT_EQ(e.cdstDetail.changeCount(), 0);
+    EXPECT_EQ(e.cdstMast.changeCount(), 0);
+    e.cdstDetail.first();
+    EXPECT_EQ(e.cdstDetail.fieldByName(u"odqty"_s).asString(), u"1"_s);
+    EXPECT_FALSE(w->btnTnsOrd->isEnabled());
+    // Both servers hold the order as it was sent.
+    const QString lines = u"select string_agg(odsno::text || ':' || odqty::text || ':' || "
+                          "odkumk::text, ',' order by odsno) from orddetail "
+                          "where ordmast_site_member_mid = $1"_s;
+    EXPECT_EQ(sender(lines), u"1:1:1500,2:1:1500"_s);
+    EXPECT_EQ(receiver(lines), sender(lines));
+    EXPECT_EQ(receiver(u"select omtkumk::text from ordmast where site_member_mid = $1"_s),
+              sender(u"select omtkumk::text from ordmast where site_member_mid = $1"_s));
+}
 
 TEST_F(OrdSend, OpensWithTheOrderAndBothMobileNumbers)
 {
