@@ -96,7 +96,7 @@ SQL
         psql_su "$name" ubo_template >/dev/null < "$f" || die "loading $(basename "$f") on $name failed"
     done
     {
-        echo "insert into korvo_secret(name, value) values ('pool_socket', '$RUN/$name/pool'), ('pool_port', '$POOLPORT'), ('pool_user', '$(pool_user)'), ('peer_net', '127.0.0.0/8'), ('central_address', '${ADDRS[0]}'), ('peer_ca', '$RUN/tls/ca.crt') on conflict (name) do update set value = excluded.value;"
+        echo "insert into korvo_secret(name, value) values ('pool_socket', '$RUN/$name/pool'), ('pool_port', '$POOLPORT'), ('pool_user', '$(pool_user)'), ('peer_net', '127.0.0.0/8'), ('central_address', '${ADDRS[0]}'), ('peer_ca', '$RUN/tls/ca.crt'), ('link_pool', '$PEER_POOL_SIZE') on conflict (name) do update set value = excluded.value;"
         if [[ $name == base ]]; then
             for i in "${!NAMES[@]}"; do
                 echo "insert into serverinfo(appdomain, dbaddress) values ('${DOMAINS[$i]}', '${ADDRS[$i]}') on conflict (appdomain) do update set dbaddress = excluded.dbaddress;"
