@@ -188,15 +188,15 @@ end $$;
 revoke all on function korvo_link(text) from public;
 
 -- The links one member may hold at once to one server (its share of the pool's links to that
--- server, PEER_POOL_SIZE in server/netctl): one member's many connections leave the others'
--- links free. The gate's sign-ups share one such share.
+-- server, PEER_POOL_SIZE in server/netctl.d/pools.sh): one member's many connections leave the
+-- others' links free. The gate's sign-ups share one such share.
 create or replace function korvo_link_share() returns integer
 language sql stable security definer set search_path = public, pg_temp as $$
     select coalesce((select value::integer from korvo_secret where name = 'link_share'), 6)
 $$;
 comment on function korvo_link_share() is 'server only: links per member and server';
 
--- A pool's links to one server (PEER_POOL_SIZE in server/netctl; a `link_pool` row of
+-- A pool's links to one server (PEER_POOL_SIZE in server/netctl.d/pools.sh; a `link_pool` row of
 -- korvo_secret names another figure).
 create or replace function korvo_link_pool() returns integer
 language sql stable security definer set search_path = public, pg_temp as $$

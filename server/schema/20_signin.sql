@@ -24,7 +24,7 @@ language sql immutable as $$
 $$;
 
 -- A salt for a new blowfish hash at the server's cost (korvo_guard.password_cost, set only in the
--- server's settings: 10, lower on a test network alone, see server/netctl). A check for an unknown
+-- server's settings: 10, lower on a test network alone, see server/netctl.d/servers.sh). A check for an unknown
 -- id hashes at the same cost as the stored hashes, so that its time tells nothing.
 create or replace function korvo_password_salt() returns text
 language sql volatile set search_path = public, pg_temp as $$
