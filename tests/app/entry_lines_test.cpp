@@ -565,7 +565,9 @@ TEST_F(EntryLines, ARefusedNewDocumentLeavesNoGapInTheNumbers)
         ASSERT_TRUE(w);
         ClientDataSet &lines = entry(*w).cdstDetail;
         MsgBoxScript boxes;
-        boxes.setResponder([](const ShownBox &) { return IDYES; });
+        // The offer to read the document again is declined: the refused change stays shown.
+        boxes.setResponder(
+            [](const ShownBox &box) { return box.caption == u"다시 읽기"_s ? IDNO : IDYES; });
         // Another user changes the line meanwhile: the window's change of it is refused and
         // kept.
         ASSERT_TRUE(lines.edit());
