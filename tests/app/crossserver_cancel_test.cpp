@@ -89,16 +89,7 @@ protected:
     // a's statement sent in one unit with its state change, as the client sends it.
     bool sendTheStatement()
     {
-        return korvo::copyToPartner(conn, state, PartnerDocKind::Statement, kStatement, b,
-                                    [&]() -> korvo::Result<void> {
-                                        auto n = conn.exec(u"update supmast set smchk = '1' "
-                                                           "where site_member_mid = $1"_s,
-                                                           {a});
-                                        if (!n)
-                                            return n.error();
-                                        return {};
-                                    })
-            .done;
+        return korvo::copyToPartner(conn, state, PartnerDocKind::Statement, kStatement, b).done;
     }
 
     bool sendTheEstimate()

@@ -285,16 +285,6 @@ TEST_F(PartnerCopy, TheSendersStateChangeAndTheCopyGoTogether)
         base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.15.99')"_s,
                   {gone}));
     ASSERT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, $1)"_s, {gone}));
-    auto markSent = [&](const QString &to) {
-        return [&, to]() -> korvo::Result<void> {
-            auto n = conn.exec(
-                u"update supmast set smchk = '1', smmid = $2 where site_member_mid = $1"_s,
-                {a, to});
-            if (!n)
-                return n.error();
-            return {};
-        };
-    };
     const QString key[] = {u"S2"_s, u"20261210"_s, u"0001"_s};
     const QStringList keyList(std::begin(key), std::end(key));
     auto sender = [&] {
@@ -303,27 +293,21 @@ TEST_F(PartnerCopy, TheSendersStateChangeAndTheCopyGoTogether)
     };
 
     // Not copied: the sender's document stays as it was.
-    auto r =
-        korvo::copyToPartner(conn, state, PartnerDocKind::Statement, keyList, gone, markSent(gone));
+    auto r = korvo::copyToPartner(conn, state, PartnerDocKind::Statement, keyList, gone);
     EXPECT_FALSE(r.done);
     EXPECT_EQ(sender(), (QList<QStringList>{{u"3"_s, u"-"_s}}));
     EXPECT_FALSE(conn.inTransaction());
 
-    // A state change the server refuses sends nothing.
+    // A state the server does not send with sends nothing.
     r = korvo::copyToPartner(
-        conn, state, PartnerDocKind::Statement, keyList, b, [&]() -> korvo::Result<void> {
-            auto n = conn.exec(u"update supmast set smchk = 'toolong' where site_member_mid = $1"_s,
-                               {a});
-            if (!n)
-                return n.error();
-            return {};
-        });
+        conn, state, PartnerDocKind::Statement, keyList, b,
+        korvo::SendChoice{.state = u"9"_s, .resend = false, .site = {}, .userId = {}, .date = {}});
     EXPECT_FALSE(r.done);
     EXPECT_FALSE(r.reason.isEmpty());
     EXPECT_EQ(m2.value(u"select count(*) from supmast where site_member_mid = $1"_s, {a}), u"0"_s);
 
     // Copied: state and copy both stand, and the copy carries the new state.
-    r = korvo::copyToPartner(conn, state, PartnerDocKind::Statement, keyList, b, markSent(b));
+    r = korvo::copyToPartner(conn, state, PartnerDocKind::Statement, keyList, b);
     ASSERT_TRUE(r.done) << qPrintable(r.reason);
     EXPECT_EQ(sender(), (QList<QStringList>{{u"1"_s, b}}));
     EXPECT_EQ(m2.query(u"select smchk, smmid from supmast where site_member_mid = $1"_s, {a}),

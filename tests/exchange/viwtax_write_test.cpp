@@ -251,14 +251,8 @@ TEST_F(InvoiceReceipt, ASendCutOffAtEachStepLandsOnceWhenRepeated)
     const korvo::ServerSettings login = korvo::test::memberLogin(a, net().member1);
     const QString role = login.user;
     auto sendFrom = [&](korvo::Connection &c) {
-        return korvo::copyToPartner(
-            c, state, korvo::PartnerDocKind::TaxInvoice,
-            {u"$$$$"_s, u"20261210"_s, u"0001"_s, u"1"_s}, b, [&]() -> korvo::Result<void> {
-                auto n = c.exec(u"update taxmast set tmcchk = '1' where member_mid = $1"_s, {a});
-                if (!n)
-                    return n.error();
-                return {};
-            });
+        return korvo::copyToPartner(c, state, korvo::PartnerDocKind::TaxInvoice,
+                                    {u"$$$$"_s, u"20261210"_s, u"0001"_s, u"1"_s}, b);
     };
     const QString sql = u"select tmcchk from taxmast where member_mid = $1"_s;
     for (const QString &hold : kInvoiceHolds) {

@@ -107,6 +107,34 @@ protected:
                     from generate_series(1, $2::int) g)"_s;
         ASSERT_TRUE(m1.exec(sql, {mid, QString::number(n), QString::number(v)}))
             << qPrintable(m1.error());
+        syncTotals(mid);
+    }
+
+    // The headers of mid's statement and estimate take their lines' totals, as every store of
+    // the client writes them (the partner's server takes no copy whose header disagrees).
+    void syncTotals(const QString &mid)
+    {
+        ASSERT_TRUE(m1.exec(uR"(
+            update supmast m set (smkumk, smvat, smtkumk) =
+                   (select t.supply, t.tax, t.total
+                      from korvo_header_totals((select sum(d.sdkumk) from supdetail d
+                                                 where d.supmast_site_member_mid = m.site_member_mid
+                                                   and d.supmast_site_scode = m.site_scode
+                                                   and d.supmast_smdate = m.smdate
+                                                   and d.supmast_smno = m.smno), null) t)
+             where m.site_member_mid = $1)"_s,
+                            {mid}))
+            << qPrintable(m1.error());
+        ASSERT_TRUE(m1.exec(uR"(
+            update estmast m set (emkumk, emvat, emtkumk) =
+                   (select t.supply, t.tax, t.total
+                      from korvo_header_totals((select sum(d.edkumk) from estdetail d
+                                                 where d.estmast_member_mid = m.member_mid
+                                                   and d.estmast_emdate = m.emdate
+                                                   and d.estmast_emno = m.emno), null) t)
+             where m.member_mid = $1)"_s,
+                            {mid}))
+            << qPrintable(m1.error());
     }
 
     // Rows of a table that fit `where` ($1 is the member id) as one JSON text, ordered, without
@@ -120,10 +148,25 @@ protected:
             {mid, drop});
     }
 
+    // Sends a's statement as its send dialog does: the send sets the state the statement was
+    // written with ("5" without prices, else "1"). A statement written or sent already is
+    // written again first ("3", its header taking its lines' totals), so that each call is a
+    // first send.
     korvo::PartnerCopyResult sendStatement(const QString &to)
     {
+        const QString now =
+            m1.value(u"select smchk from supmast where site_member_mid = $1 and smno = '0001'"_s,
+                     {a});
+        if (!m1.exec(u"update supmast set smchk = '3' where site_member_mid = $1"_s, {a}))
+            return {false, false, m1.error()};
+        syncTotals(a);
         return korvo::copyToPartner(conn, state, korvo::PartnerDocKind::Statement,
-                                    {u"S2"_s, u"20261210"_s, u"0001"_s}, to);
+                                    {u"S2"_s, u"20261210"_s, u"0001"_s}, to,
+                                    korvo::SendChoice{.state = now == u"5"_s ? u"5"_s : u"1"_s,
+                                                      .resend = false,
+                                                      .site = {},
+                                                      .userId = {},
+                                                      .date = {}});
     }
 
     QString a = uniqueId(u"pa"_s), b = uniqueId(u"pb"_s), c = uniqueId(u"pc"_s);
