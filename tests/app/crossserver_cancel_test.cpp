@@ -92,9 +92,11 @@ protected:
         return korvo::copyToPartner(conn, state, PartnerDocKind::Statement, kStatement, b).done;
     }
 
+    // a's estimate sent as written: each send finds it written ("3") again.
     bool sendTheEstimate()
     {
-        return korvo::copyToPartner(conn, state, PartnerDocKind::Estimate, kEstimate, b).done;
+        return m1.exec(u"update estmast set emchk = '3' where member_mid = $1"_s, {a})
+               && korvo::copyToPartner(conn, state, PartnerDocKind::Estimate, kEstimate, b).done;
     }
 
     // b's receipt of a's statement, confirmed in one unit.

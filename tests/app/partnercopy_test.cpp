@@ -252,7 +252,8 @@ TEST_F(PartnerCopy, ResultContract)
     }
     EXPECT_EQ(m2.value(u"select count(*) from supmast where site_member_mid = $1"_s, {a}), u"0"_s);
 
-    // A document that the sender does not have, or that is addressed to someone else.
+    // A document that the sender does not have; one addressed to someone else is addressed
+    // by the send to the member it goes to.
     ASSERT_TRUE(m1.exec(u"update supmast set smmid = $2 where site_member_mid = $1"_s, {a, b}));
     auto r = korvo::copyToPartner(conn, state, PartnerDocKind::Statement,
                                   {u"S2"_s, u"20261210"_s, u"0009"_s}, b);
@@ -260,9 +261,9 @@ TEST_F(PartnerCopy, ResultContract)
     EXPECT_TRUE(r.reason.contains(u"not one of the sender's"_s)) << qPrintable(r.reason);
     ASSERT_TRUE(m1.exec(u"update supmast set smmid = $2 where site_member_mid = $1"_s, {a, c}));
     r = sendStatement(b);
-    EXPECT_FALSE(r.done);
-    EXPECT_TRUE(r.reason.contains(u"not addressed to member"_s)) << qPrintable(r.reason);
-    EXPECT_EQ(m2.value(u"select count(*) from member where mid = $1"_s, {a}), u"0"_s);
+    EXPECT_TRUE(r.done) << qPrintable(r.reason);
+    EXPECT_EQ(m1.value(u"select smmid from supmast where site_member_mid = $1"_s, {a}), b);
+    EXPECT_EQ(m2.value(u"select smmid from supmast where site_member_mid = $1"_s, {a}), b);
 }
 
 TEST_F(PartnerCopy, AMemberSendsOnlyItsOwnDocuments)
@@ -388,8 +389,8 @@ TEST_F(PartnerCopy, OrdersRequestsAndTaxInvoicesArrive)
     const Kind kinds[] = {
         {PartnerDocKind::PurchaseOrder,
          {u"S2"_s, u"20261212"_s, u"0003"_s},
-         {u"insert into ordmast(site_member_mid, site_scode, omdate, omno, omccode, ommid, omchk, omkumk, senddate)"
-          " values ($1, 'S2', '20261212', '0003', 'C1', $2, '1', 100, '20261212')"_s,
+         {u"insert into ordmast(site_member_mid, site_scode, omdate, omno, omccode, ommid, omchk, omkumk, omvat, omtkumk, senddate)"
+          " values ($1, 'S2', '20261212', '0003', 'C1', $2, '3', 150, 15, 165, '20261212')"_s,
           u"insert into orddetail(ordmast_site_member_mid, ordmast_site_scode, ordmast_omdate, ordmast_omno, odsno,"
           " stitem_stcode, odicode, odqty, odupr, odkumk, odndate)"
           " select $1, 'S2', '20261212', '0003', g, 'M' || g, 'I1', g, 50, 50 * g, '20261231'"
@@ -418,7 +419,7 @@ TEST_F(PartnerCopy, OrdersRequestsAndTaxInvoicesArrive)
         {PartnerDocKind::TaxInvoice,
          {u"$$$$"_s, u"20261214"_s, u"0005"_s, u"1"_s},
          {u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, tmcchk, tmkumk)"
-          " values ($1, '$$$$', '20261214', '0005', '1', 'C1', $2, '1', 700)"_s,
+          " values ($1, '$$$$', '20261214', '0005', '1', 'C1', $2, '3', 700)"_s,
           u"insert into taxdetail(taxmast_member_mid, taxmast_tmscode, taxmast_tmdate, taxmast_tmno,"
           " taxmast_tmkind, tdsno, stitem_stcode, tdqty, tdupr, tdkumk)"
           " select $1, '$$$$', '20261214', '0005', '1', g, 'M1', 1, 350, 350"
