@@ -116,7 +116,7 @@ struct DocKind
 const DocKind kStatement{
     u"statement"_s,
     u"with h as (insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, "
-    "smchk, smkumk, smvat, smtkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '1', 1000, 100, "
+    "smchk, smkumk, smvat, smtkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '3', 1000, 100, "
     "1100) returning 1) "
     "insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
     "supmast_smno, sdsno, sdseq, stitem_stcode, sdqty, sdupr, sdkumk) "
@@ -144,7 +144,7 @@ const DocKind kQuotation{
 const DocKind kTaxInvoice{
     u"taxinvoice"_s,
     u"with h as (insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, "
-    "tmcchk, tmkumk, tmvat, tmtkumk) values ($1, '$$$$', '20261212', $3, '1', 'C1', $2, '1', 700, "
+    "tmcchk, tmkumk, tmvat, tmtkumk) values ($1, '$$$$', '20261212', $3, '1', 'C1', $2, '3', 700, "
     "70, 770) returning 1) insert into taxdetail(taxmast_member_mid, taxmast_tmscode, "
     "taxmast_tmdate, taxmast_tmno, taxmast_tmkind, tdsno, stitem_stcode, tdqty, tdupr, tdkumk, "
     "tdvat) select $1, '$$$$', '20261212', $3, '1', 1, 'M1', 1, 700, 700, 70 from h"_s,
@@ -772,11 +772,11 @@ TEST(CrossServerConcurrency, SendsOfOneMemberRunSideBySide)
     for (int u = 0; u < kUsers; ++u)
         EXPECT_EQ(sent[size_t(u)], 1) << "user " << u << ": " << qPrintable(reasons[size_t(u)]);
 
-    // The same document again: refused at once, the held part undecided.
+    // The same document again: refused at once, the held send claims it.
     PgSession again(net().member1, login);
     QString reason;
     EXPECT_FALSE(sendDoc(again, kStatement, a, b, 2, &reason, false));
-    EXPECT_TRUE(reason.contains(u"korvo_undecided"_s)) << qPrintable(reason);
+    EXPECT_TRUE(reason.contains(u"another send of the document"_s)) << qPrintable(reason);
 
     ASSERT_TRUE(korvo::test::endSessionAtHold(n.m1, role));
     stalled.join();
