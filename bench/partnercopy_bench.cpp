@@ -71,9 +71,10 @@ bool prepare(korvo::Connection &base, korvo::Connection &m1, korvo::Connection &
                {kSender, kLines})
            && run(
                m1,
-               u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk)"
-               " values ($1, 'S1', '20261210', '0001', 'C1', $2, '1', 1000)"_s,
-               {kSender, kPartner})
+               u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, smkumk, smvat, smtkumk)"
+               " select $1, 'S1', '20261210', '0001', 'C1', $2, '3', t.supply, t.tax, t.total"
+               " from korvo_header_totals(50 * $3::numeric * ($3::numeric + 1), null) t"_s,
+               {kSender, kPartner, kLines})
            && run(
                m1,
                u"insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno,"
@@ -249,6 +250,9 @@ int main(int argc, char **argv)
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer t;
         long long before = client.roundTrips();
+        // Each round sends the statement as written: the send sets its state.
+        if (!run(c1, u"update supmast set smchk = '3' where site_member_mid = $1"_s, {kSender}))
+            return 1;
         t.start();
         const auto r =
             korvo::copyToPartner(client, state, korvo::PartnerDocKind::Statement, key, kPartner);

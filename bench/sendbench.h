@@ -25,7 +25,7 @@ inline QString statementSql()
                head as (
                    insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk,
                                        smkumk, smvat, smtkumk)
-                   select $1, 'S1', $5, $3, 'C1', $2, '1', kumk, kumk * 0.1, kumk * 1.1 from sums
+                   select $1, 'S1', $5, $3, 'C1', $2, '3', kumk, kumk * 0.1, kumk * 1.1 from sums
                    returning 1)
                insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, supmast_smno,
                                      sdsno, sdseq, stitem_stcode, sdicode, sdqty, sdupr, sdkumk)
@@ -112,19 +112,17 @@ public:
         QStringList key{u"S1"_s, day, QString()};
         QElapsedTimer t;
         t.start();
-        const auto r = copyToPartner(
-            conn, state, PartnerDocKind::Statement, key, m_partner, [&]() -> Result<void> {
-                auto drawn = conn.query(
-                    u"select lpad(korvo_mast_seq('supmast', $1, 'S1', $2)::text, 4, '0')"_s,
-                    {s, day});
-                if (!drawn)
-                    return drawn.error();
-                key[2] = drawn->text(0, 0);
-                auto n = conn.exec(statementSql(), {s, m_partner, key[2], m_lines, day});
-                if (!n)
-                    return n.error();
-                return {};
-            });
+        // The statement is written, then sent (the send sets its state on the server).
+        auto drawn =
+            conn.query(u"select lpad(korvo_mast_seq('supmast', $1, 'S1', $2)::text, 4, '0')"_s,
+                       {s, day});
+        if (drawn)
+            key[2] = drawn->text(0, 0);
+        auto written = drawn ? conn.exec(statementSql(), {s, m_partner, key[2], m_lines, day})
+                             : Result<qint64>(drawn.error());
+        const auto r = written
+                           ? copyToPartner(conn, state, PartnerDocKind::Statement, key, m_partner)
+                           : PartnerCopyResult{false, false, written.error().text()};
         if (!r.done) {
             ++m_failures;
             std::fprintf(stderr, "send failed: %s\n", qPrintable(r.reason));

@@ -25,18 +25,12 @@ using namespace Qt::StringLiterals;
 namespace korvo {
 
 Result<void> ordSendChange(Connection &conn, const OrderRef &order, const QString &state,
-                           const QString &receiver, const QString &sendDate)
+                           const QString &receiver)
 {
     const QString where = u" where site_member_mid = $1 and site_scode = $2 and omdate = $3 "
                           "and omno = $4 and omchk in ('3', '4')"_s;
-    auto changed =
-        sendDate.isEmpty()
-            ? conn.exec(u"update ordmast set omchk = $5, ommid = $6"_s + where,
-                        {order.mid, order.scode, order.date, order.no, state, receiver})
-            : conn.exec(u"update ordmast set omchk = $5, ommid = $6, senddate = $7, "
-                        "basecode = omdate || omno"_s
-                            + where,
-                        {order.mid, order.scode, order.date, order.no, state, receiver, sendDate});
+    auto changed = conn.exec(u"update ordmast set omchk = $5, ommid = $6"_s + where,
+                             {order.mid, order.scode, order.date, order.no, state, receiver});
     if (!changed)
         return changed.error();
     if (changed.value() != 1)
@@ -102,12 +96,14 @@ void TfrmInpOrdChk::AdvGlowButton1Click()
     const QString &customer = m_request.doc.customerCode;
     const QString state = withoutPrices() ? u"5"_s : u"1"_s;
     QString receiver;
-    const CopyOutcome outcome = copyDocument(
-        PartnerDocKind::PurchaseOrder, {ref.scode, ref.date, ref.no}, customer,
-        [&](const QString &partner) {
-            return ordSendChange(host().SQLConnection(), ref, state, partner, s.gsServerDate);
-        },
-        &receiver);
+    const CopyOutcome outcome =
+        copyDocument(PartnerDocKind::PurchaseOrder, {ref.scode, ref.date, ref.no}, customer,
+                     SendChoice{.state = state,
+                                .resend = false,
+                                .site = {},
+                                .userId = {},
+                                .date = s.gsServerDate},
+                     &receiver);
     if (outcome == CopyOutcome::Sent) {
         postNotice(receiver, ordNoticeText(s.gsCompanyName, edtCmp->text(), ref.date));
         if (sms)

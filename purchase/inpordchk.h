@@ -11,12 +11,12 @@ namespace korvo {
 
 class Connection;
 
-// The sender's change of a purchase order that goes with sending it: the state ("1" sent with
-// prices, "5" without, "4" e-mailed) and the supplier's member id; a send (not an e-mail) also
-// writes the send date `sendDate` and the base code (date and number). Only a written or
-// e-mailed order ("3", "4") is changed; fails when the order is gone or in another state.
+// The change of a purchase order that goes with e-mailing it: the state ("4" e-mailed) and the
+// supplier's member id (a send to the supplier sets its state on the server, korvo_doc_send).
+// Only a written or e-mailed order ("3", "4") is changed; fails when the order is gone or in
+// another state.
 Result<void> ordSendChange(Connection &conn, const OrderRef &order, const QString &state,
-                           const QString &receiver, const QString &sendDate = {});
+                           const QString &receiver);
 
 // "발주 전송": sends the purchase-order window's current order to its supplier, with or without
 // unit prices: marks it sent and addressed to the supplier and copies it into the supplier's

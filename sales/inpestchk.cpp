@@ -102,10 +102,7 @@ void TfrmInpEstChk::btnTransClick()
     QString receiver;
     const CopyOutcome outcome = copyDocument(
         PartnerDocKind::Estimate, {date, no}, customer,
-        [&](const QString &partner) {
-            return estSendChange(host().SQLConnection(), s.gsMemberId, date, no, u"1"_s, partner,
-                                 siteCode);
-        },
+        SendChoice{.state = u"1"_s, .resend = false, .site = siteCode, .userId = {}, .date = {}},
         &receiver);
     if (outcome == CopyOutcome::Sent) {
         postNotice(receiver, estNoticeText(s.gsCompanyName, siteName));

@@ -10,8 +10,9 @@ namespace korvo {
 
 class Connection;
 
-// The sender's change of an estimate that goes with sending it: the state ("1" sent, "4"
-// e-mailed), the builder and the builder's site. Fails when the estimate is gone.
+// The change of an estimate that goes with e-mailing it: the state ("4" e-mailed), the builder
+// and the builder's site (a send to the builder sets its state on the server, korvo_doc_send).
+// Fails when the estimate is gone.
 Result<void> estSendChange(Connection &conn, const QString &mid, const QString &date,
                            const QString &no, const QString &state, const QString &receiver,
                            const QString &site);

@@ -8,7 +8,6 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/named.h"
 #include "sales/inpsup_data.h"
-#include "sales/inpsupchk_data.h"
 #include "sales/inpsupchk_rules.h"
 
 #include <QCheckBox>
@@ -93,13 +92,14 @@ void TfrmInpSupChk::btnTransClick()
     const QString &siteCode = m_request.siteCode;
     const QString state = withoutPrices() ? u"5"_s : u"1"_s;
     QString receiver;
-    const CopyOutcome outcome = copyDocument(
-        PartnerDocKind::Statement, {key.scode, key.date, key.no}, customer,
-        [&](const QString &partner) {
-            return supSendChange(host().SQLConnection(), key, state, partner, m_resend, s.gsUserId,
-                                 s.gsServerDate);
-        },
-        &receiver);
+    const CopyOutcome outcome =
+        copyDocument(PartnerDocKind::Statement, {key.scode, key.date, key.no}, customer,
+                     SendChoice{.state = state,
+                                .resend = m_resend,
+                                .site = {},
+                                .userId = s.gsUserId,
+                                .date = s.gsServerDate},
+                     &receiver);
     if (outcome == CopyOutcome::Sent) {
         postNotice(receiver, supNoticeText(s.gsCompanyName, siteName, basecode, m_resend));
         if (sms)

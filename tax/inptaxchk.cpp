@@ -71,20 +71,8 @@ void TfrmInpTaxChk::btnTransClick()
     const QString &customer = m_request.doc.customerCode;
     const QString &siteName = m_request.doc.siteName;
     QString receiver;
-    const CopyOutcome outcome = copyDocument(
-        PartnerDocKind::TaxInvoice, key.list(), customer,
-        [&](const QString &partner) -> Result<void> {
-            auto changed = m_host.SQLConnection().exec(
-                u"update taxmast set tmcchk = '1', tmcmid = $6 where member_mid = $1 "
-                "and tmscode = $2 and tmdate = $3 and tmno = $4 and tmkind = $5"_s,
-                {s.gsMemberId, key.scode, key.date, key.no, key.kind, partner});
-            if (!changed)
-                return changed.error();
-            if (changed.value() != 1)
-                return DbError::client(u"the invoice is no longer there"_s);
-            return {};
-        },
-        &receiver);
+    const CopyOutcome outcome =
+        copyDocument(PartnerDocKind::TaxInvoice, key.list(), customer, SendChoice{}, &receiver);
     if (outcome == CopyOutcome::Sent) {
         postNotice(receiver, taxChkNoticeText(s.gsCompanyName, siteName));
         if (sms)

@@ -55,6 +55,16 @@ const QString kSendNotReached =
 const QString kSendBusy =
     u"거래처서버가 다른 발송을 처리하는 중이어서 발송되지 않았습니다. 잠시후 다시 시도해 주십시오."_s;
 const QString kSendTooMany = u"보내는 중인 문서가 너무 많습니다. 잠시 후 다시 보내십시오."_s;
+const QString kSendSending =
+    u"다른 사용자가 이 전표를 발송하고 있어 발송되지 않았습니다.\r새로고침 버튼을 눌러 자료를 갱신하시기 바랍니다."_s;
+const QString kSendAlready =
+    u"이미 발송된 전표입니다.\r새로고침 버튼을 눌러 자료를 갱신하시기 바랍니다."_s;
+const QString kSendConfirmed =
+    u"거래처에서 이미 확인된 전표입니다. 발송할 수 없습니다.\r새로고침 버튼을 눌러 자료를 갱신하시기 바랍니다."_s;
+const QString kSendTotals =
+    u"전표의 합계금액이 내역과 맞지 않아 거래처에서 받지 않았습니다. 발송되지 않았습니다."_s;
+const QString kSendGone =
+    u"발송할 전표가 서버에 없습니다.\r새로고침 버튼을 눌러 자료를 갱신하시기 바랍니다."_s;
 const QString kSendNetworkBusy =
     u"서버간 연결이 모두 사용 중이어서 발송되지 않았습니다. 잠시후 다시 시도해 주십시오."_s;
 
@@ -337,9 +347,9 @@ bool DocSendDialog::mailChecksPass(SmsCheck kind, const QString &templatePath,
     return true;
 }
 
-DocSendDialog::CopyOutcome DocSendDialog::copyDocument(
-    PartnerDocKind kind, const QStringList &key, const QString &customerCode,
-    const std::function<Result<void>(const QString &receiver)> &change, QString *receiver)
+DocSendDialog::CopyOutcome DocSendDialog::copyDocument(PartnerDocKind kind, const QStringList &key,
+                                                       const QString &customerCode,
+                                                       const SendChoice &choice, QString *receiver)
 {
     Connection &conn = m_host.SQLConnection();
     auto member = fCustMember(conn, m_ctx.signIn, customerCode);
@@ -359,29 +369,14 @@ DocSendDialog::CopyOutcome DocSendDialog::copyDocument(
         *receiver = partner;
     const PartnerCopyResult copy = [&] {
         ServerWork work(m_host, 1);
-        auto done =
-            copyToPartner(conn, m_ctx.signIn, kind, key, partner, [&] { return change(partner); });
+        auto done = copyToPartner(conn, m_ctx.signIn, kind, key, partner, choice);
         work.step();
         return done;
     }();
     if (!copy.done) {
-        switch (copy.failure) {
-        case CopyFailure::Busy:
-            showMessage(kSendBusy);
-            break;
-        case CopyFailure::TooMany:
-            showMessage(kSendTooMany);
-            break;
-        case CopyFailure::ServerDown:
-        case CopyFailure::Undecided:
-            showMessage(copy.reason);
-            break;
-        case CopyFailure::NetworkBusy:
-            showMessage(kSendNetworkBusy);
-            break;
-        default:
-            showMessage(m_notReached);
-        }
+        showMessage(sendFailureText(copy, m_notReached));
+        if (sendFailureChangedDocument(copy.failure))
+            documentChanged();
         return CopyOutcome::NotSent;
     }
     return CopyOutcome::Sent;
@@ -391,6 +386,42 @@ void DocSendDialog::postNotice(const QString &receiver, const QString &text)
 {
     if (auto notice = pUserNotice(m_host.SQLConnection(), m_ctx.signIn, receiver, text); !notice)
         showError(notice.error().message);
+}
+
+QString sendFailureText(const PartnerCopyResult &copy, const QString &notReached)
+{
+    switch (copy.failure) {
+    case CopyFailure::Busy:
+        return kSendBusy;
+    case CopyFailure::TooMany:
+        return kSendTooMany;
+    case CopyFailure::ServerDown:
+    case CopyFailure::Undecided:
+        return copy.reason;
+    case CopyFailure::NetworkBusy:
+        return kSendNetworkBusy;
+    case CopyFailure::Sending:
+        return kSendSending;
+    case CopyFailure::Sent:
+        return kSendAlready;
+    case CopyFailure::Confirmed:
+        return kSendConfirmed;
+    case CopyFailure::Gone:
+        return kSendGone;
+    case CopyFailure::Totals:
+        return kSendTotals;
+    case CopyFailure::None:
+    case CopyFailure::Unreachable:
+    case CopyFailure::Other:
+        break;
+    }
+    return notReached;
+}
+
+bool sendFailureChangedDocument(CopyFailure failure)
+{
+    return failure == CopyFailure::Sent || failure == CopyFailure::Confirmed
+           || failure == CopyFailure::Gone;
 }
 
 QString templateFolder(const QString &templatePath)

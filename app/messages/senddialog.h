@@ -147,12 +147,12 @@ protected:
 
     // How a copy to the partner ended, after the dialog showed what the user must know.
     enum class CopyOutcome { Sent, NotMember, NotSent };
-    // Finds the partner behind the customer, then copies the document there, with the sender's
-    // own change of the document in the same work unit (nothing changes when the copy is not
-    // done). Shows "no member" and "not sent" itself. `receiver` gets the partner's member id.
+    // Finds the partner behind the customer, then sends the document there in one server call,
+    // which sets its state (`choice`) with the copy (nothing changes when the copy is not done).
+    // Shows "no member" and each refusal's text itself; a document found sent, confirmed or gone
+    // counts as changed, so the window reads it again. `receiver` gets the partner's member id.
     CopyOutcome copyDocument(PartnerDocKind kind, const QStringList &key,
-                             const QString &customerCode,
-                             const std::function<Result<void>(const QString &receiver)> &change,
+                             const QString &customerCode, const SendChoice &choice,
                              QString *receiver);
     // Posts the notice to the partner; a failure is shown and the send goes on.
     void postNotice(const QString &receiver, const QString &text);
@@ -180,9 +180,23 @@ extern const QString kSendNotReached;
 // when the sender has too many documents in flight there.
 extern const QString kSendBusy;
 extern const QString kSendTooMany;
+// The messages shown when the server refused the send: another session is sending the document
+// now, it was sent already, the partner confirmed it, the partner's server refused a header that
+// disagrees with its lines, the document is no longer on the server.
+extern const QString kSendSending;
+extern const QString kSendAlready;
+extern const QString kSendConfirmed;
+extern const QString kSendTotals;
+extern const QString kSendGone;
 // The message shown when every link between the servers stayed taken until the wait ended (the
 // partner's server itself may well answer).
 extern const QString kSendNetworkBusy;
+
+// The text a send dialog shows for a send that was not done (`notReached` for a partner that
+// cannot be reached or any other refusal), and whether the refusal found the document changed
+// on the server (sent, confirmed or gone), so that the window reads it again.
+QString sendFailureText(const PartnerCopyResult &copy, const QString &notReached);
+bool sendFailureChangedDocument(CopyFailure failure);
 
 // The folder of a template file as messages name it: the real local folder.
 QString templateFolder(const QString &templatePath);

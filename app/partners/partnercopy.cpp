@@ -5,8 +5,10 @@
 #include "platform/data/connection.h"
 #include "platform/data/serverreach.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
@@ -35,25 +37,29 @@ QString kindName(PartnerDocKind kind)
     return {};
 }
 
-// The kind of a reason, from the words the server's send (korvo_copy_send) begins it with.
-CopyFailure failureOf(const QString &reason)
+// The kind of failure of the server's code (korvo_doc_send).
+CopyFailure failureOf(const QString &code)
 {
-    if (reason.startsWith(u"the partner's server is busy"_s))
-        return CopyFailure::Busy;
-    if (reason.startsWith(u"too many documents in flight"_s))
-        return CopyFailure::TooMany;
-    if (reason.startsWith(u"the network is busy"_s))
-        return CopyFailure::NetworkBusy;
-    if (reason.startsWith(u"the partner's server cannot be reached"_s)
-        || reason.startsWith(u"the central database cannot be reached"_s))
-        return CopyFailure::Unreachable;
-    return CopyFailure::Other;
+    static const QHash<QString, CopyFailure> codes = {
+        {u"done"_s, CopyFailure::None},
+        {u"local"_s, CopyFailure::None},
+        {u"sending"_s, CopyFailure::Sending},
+        {u"sent"_s, CopyFailure::Sent},
+        {u"confirmed"_s, CopyFailure::Confirmed},
+        {u"gone"_s, CopyFailure::Gone},
+        {u"unreachable"_s, CopyFailure::Unreachable},
+        {u"busy"_s, CopyFailure::Busy},
+        {u"toomany"_s, CopyFailure::TooMany},
+        {u"netbusy"_s, CopyFailure::NetworkBusy},
+        {u"totals"_s, CopyFailure::Totals},
+    };
+    return codes.value(code, CopyFailure::Other);
 }
 
-PartnerCopyResult notDone(const QString &reason)
+PartnerCopyResult notDone(const QString &reason, CopyFailure failure = CopyFailure::Other)
 {
     qCWarning(lcPartnerCopy) << "not sent:" << reason;
-    return PartnerCopyResult{false, false, reason, failureOf(reason)};
+    return PartnerCopyResult{false, false, reason, failure};
 }
 
 // A call that failed: a server that could not be reached is told by the part it plays.
@@ -76,20 +82,27 @@ PartnerCopyResult notDone(const DbError &error)
 }
 
 // The one server call. The server takes the sender from the session's member role, and the
-// servers' places from the central database.
+// servers' places from the central database; it answers a code, which names the failure.
 PartnerCopyResult sendOnServer(Connection &member, PartnerDocKind kind, const QStringList &key,
-                               const QString &partnerId)
+                               const QString &partnerId, const SendChoice &choice)
 {
-    const QString keyJson = QString::fromUtf8(
-        QJsonDocument(QJsonArray::fromStringList(key)).toJson(QJsonDocument::Compact));
-    auto rows = member.query(u"select done, copied, reason from korvo_doc_send($1, $2, $3)"_s,
-                             {kindName(kind), keyJson, partnerId});
+    const auto json = [](const auto &value) {
+        return QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Compact));
+    };
+    const QJsonObject send{{u"state"_s, choice.state},
+                           {u"resend"_s, choice.resend},
+                           {u"site"_s, choice.site},
+                           {u"user"_s, choice.userId},
+                           {u"date"_s, choice.date}};
+    auto rows = member.query(
+        u"select done, copied, reason, code from korvo_doc_send($1, $2::jsonb, $3, $4::jsonb)"_s,
+        {kindName(kind), json(QJsonArray::fromStringList(key)), partnerId, json(send)});
     if (!rows)
         return notDone(rows.error());
     if (rows->rowCount() != 1)
         return notDone(u"no answer from the server"_s);
     if (rows->text(0, 0) != u"t"_s)
-        return notDone(rows->text(0, 2));
+        return notDone(rows->text(0, 2), failureOf(rows->text(0, 3)));
     return PartnerCopyResult{true, rows->text(0, 1) == u"t"_s, rows->text(0, 2), CopyFailure::None};
 }
 
@@ -97,20 +110,15 @@ PartnerCopyResult sendOnServer(Connection &member, PartnerDocKind kind, const QS
 
 PartnerCopyResult copyToPartner(Connection &member, const SignInState & /*state*/,
                                 PartnerDocKind kind, const QStringList &key,
-                                const QString &partnerId,
-                                const std::function<Result<void>()> &stateChange)
+                                const QString &partnerId, const SendChoice &choice)
 {
     if (partnerId.trimmed().isEmpty())
         return notDone(u"no receiving member"_s);
-    // The state change and the copy in one unit: the copy is prepared at the partner's server
-    // and lands there only with the unit's commit.
+    // One call in a unit of its own: the part prepared at the partner's server lands there with
+    // the unit's commit, and is settled after it.
     PartnerCopyResult result;
     Result<bool> unit = runCrossServerUnit(member, [&]() -> Result<bool> {
-        if (stateChange) {
-            if (auto changed = stateChange(); !changed)
-                return changed.error();
-        }
-        result = sendOnServer(member, kind, key, partnerId);
+        result = sendOnServer(member, kind, key, partnerId, choice);
         return result.done;
     });
     if (!unit)

@@ -26,7 +26,23 @@ enum class CopyFailure {
                    // server before anything was sent; reason is the user's text
     TooMany,       // the sender has too many documents in flight at the partner's server
     NetworkBusy,   // the links between servers were all taken until the wait for one ended
+    Sending,       // another session is sending (or writing) the document right now
+    Sent,          // the document was sent already (and is no statement under modification)
+    Confirmed,     // the partner confirmed the document: it is sent no more
+    Totals,        // the partner's server refused a header that disagrees with its lines
+    Gone,          // the document is not on the server
     Other,         // refused, no receiver, or any other error
+};
+
+// What the send sets on the sender's document, on the server in the same call (see
+// korvo_doc_send): the state, the receiver (always the partner) and what the kind adds.
+struct SendChoice
+{
+    QString state = QStringLiteral("1");   // "1" sent with prices, "5" without
+    bool resend = false;                   // a statement sent again after 수정 (its history)
+    QString site;                          // an estimate's site at the receiver
+    QString userId;                        // the resend's note
+    QString date;                          // the resend's note, an order's send date
 };
 
 // The answer of a copy. done is the send dialogs' result: true when the document is at the
@@ -53,12 +69,12 @@ struct PartnerCopyResult
 // number and trade side of a tax invoice. A request for quotation carries only the recipient
 // row of `partnerId` along.
 //
-// `stateChange`, when given, writes the sender's own change that goes with the send (the new
-// state and receiver of the header) on `member`; it runs in one work unit with the copy, so
-// that a copy that is not done leaves the sender's document as it was, and a failing change
-// sends nothing.
+// The send checks and sets the document's state on the server in the same call (`choice`), and
+// refuses a document that another session is sending (at once), that was sent already or that
+// the partner confirmed; a copy that is not done leaves the document as it was. Documents
+// without a state (requests for quotation) are copied as they stand.
 PartnerCopyResult copyToPartner(Connection &member, const SignInState &state, PartnerDocKind kind,
                                 const QStringList &key, const QString &partnerId,
-                                const std::function<Result<void>()> &stateChange = {});
+                                const SendChoice &choice = {});
 
 }   // namespace korvo

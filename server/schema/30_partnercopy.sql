@@ -455,6 +455,8 @@ begin
     end loop;
     -- The copy keeps no stock totals here (korvo_stock_untracked); the mark ends with this call.
     perform set_config('korvo.copy_receive', 'on', true);
+    -- The copy is held to the header-totals rule here, where it lands, like any other write
+    -- (90_header_totals.sql notes the rows this login writes for a copy): checked below.
     -- Held until the copy is committed or rolled back with its prepared part: a second copy of
     -- the same document replaces this one only after it is decided, and is refused at once
     -- while the first is undecided (the sender is told its partner's server is busy with it).
@@ -511,6 +513,10 @@ begin
         perform korvo_copy_write(s, v_rows);
         v_written := v_written + jsonb_array_length(v_rows);
     end loop;
+    -- The header equals its lines by the server's one rule, checked now (code KV011) rather than
+    -- at the prepare: the sender learns why its copy was refused, and nothing lands.
+    set constraints korvo_totals_at_commit immediate;
+    set constraints korvo_totals_at_commit deferred;
     return v_written;
 end $$;
 revoke all on function korvo_peer_copy_receive(jsonb) from public;
@@ -532,12 +538,23 @@ revoke all on function korvo_peer_copy_receive(jsonb) from public;
 -- busy, or it refuses the copy; the reason begins with which.
 -- copied tells whether rows were written at the partners' server: they are prepared there and
 -- show once the caller's transaction commits and korvo_xfer_settle runs.
+-- code names the outcome for the caller: done, local (the partners share the sender's
+-- database), unreachable, busy, toomany, netbusy, totals (the partner's server refused a header
+-- that disagrees with its lines), refused (anything else).
 drop function if exists korvo_copy_send(text, text, text, text, text[], text);
 drop function if exists korvo_copy_send(text, text, text, text[], text);
+do $drop$
+begin
+    -- The earlier form answered no code.
+    if exists (select 1 from pg_proc where proname = 'korvo_copy_send'
+                                       and not 'code' = any(coalesce(proargnames, '{}'))) then
+        drop function korvo_copy_send(text, text, text, text[], text[]);
+    end if;
+end $drop$;
 create or replace function korvo_copy_send(p_sender text, p_central text, p_kind text,
                                            p_key text[], p_partners text[],
                                            out done boolean, out copied boolean,
-                                           out reason text)
+                                           out reason text, out code text)
 language plpgsql as $$
 declare
     v_own_host text;
@@ -551,6 +568,7 @@ begin
     done := false;
     copied := false;
     reason := '';
+    code := 'refused';
     if coalesce(cardinality(p_partners), 0) = 0
        or exists (select 1 from unnest(p_partners) p where coalesce(trim(p), '') = '') then
         reason := 'no receiving member';
@@ -592,15 +610,18 @@ begin
             perform korvo_link_failed(p_central, 'central', sqlerrm, v_detail);
         exception when sqlstate 'KV009' then
             reason := 'the network is busy: ' || sqlerrm;
+            code := 'netbusy';
             return;
         end;
     when sqlstate 'KV009' then
         -- The member's share of links to the central server is at work (korvo_link_take).
         reason := 'the network is busy: ' || sqlerrm;
+        code := 'netbusy';
         return;
     when others then
         perform korvo_link_give(p_central);
         reason := 'the central database cannot be reached: ' || sqlerrm;
+        code := 'unreachable';
         return;
     when query_canceled then
         perform korvo_link_give(p_central);
@@ -608,6 +629,7 @@ begin
     end;
     if v_host = v_own_host then
         done := true;
+        code := 'local';
         return;
     end if;
     begin
@@ -643,37 +665,173 @@ begin
         raise;
     when others then
         -- A lock waited for in vain, the cap (korvo_xfer_call), a lost link, or a refusal.
-        reason := case when sqlstate = '55P03' then 'the partner''s server is busy with another send: '
-                       when sqlstate = '53400'
-                           then 'too many documents in flight at the partner''s server: '
-                       when sqlstate = 'KV009' or korvo_pool_busy(v_address, sqlerrm)
-                           then 'the network is busy: '
-                       when sqlstate like '08%' then 'the partner''s server cannot be reached: '
-                       else 'the partner''s server did not take the copy: ' end || sqlerrm;
+        get stacked diagnostics v_detail = pg_exception_detail;
+        code := case when sqlstate = '55P03' then 'busy'
+                     when sqlstate = '53400' then 'toomany'
+                     when sqlstate = 'KV009' or korvo_pool_busy(v_address, sqlerrm) then 'netbusy'
+                     when sqlstate like '08%' then 'unreachable'
+                     when sqlstate = 'KV011' then 'totals'
+                     else 'refused' end;
+        reason := case code when 'busy' then 'the partner''s server is busy with another send: '
+                            when 'toomany'
+                                then 'too many documents in flight at the partner''s server: '
+                            when 'netbusy' then 'the network is busy: '
+                            when 'unreachable' then 'the partner''s server cannot be reached: '
+                            when 'totals'
+                                then 'the partner''s server refused totals that disagree with the lines: '
+                            else 'the partner''s server did not take the copy: ' end
+                  || sqlerrm || coalesce(' (' || nullif(v_detail, '') || ')', '');
         return;
     end;
     done := true;
     copied := true;
+    code := 'done';
 end $$;
 revoke all on function korvo_copy_send(text, text, text, text[], text[]) from public;
 
--- The client's one call: sends a document of the session's member (see korvo_copy_send).
--- p_key is a JSON array of the key's texts. It runs with the server's rights so that it may
--- reach the other servers; the sender is always the session's member.
+
+-- A document's state on its sender's side, as the send reads and sets it: the header's state
+-- column and the column of the member it is sent to. Kinds without a state (requests for
+-- quotation, whose recipients keep theirs) are sent as they stand.
+create table if not exists korvo_send_state (
+    kind          text primary key references korvo_copy_kind on delete cascade,
+    state_col     text not null,
+    receiver_col  text not null
+);
+insert into korvo_send_state(kind, state_col, receiver_col) values
+    ('statement', 'smchk', 'smmid'),
+    ('estimate', 'emchk', 'emfmid'),
+    ('order', 'omchk', 'ommid'),
+    ('taxinvoice', 'tmcchk', 'tmcmid')
+on conflict (kind) do update
+    set state_col = excluded.state_col, receiver_col = excluded.receiver_col;
+
+-- The client's one call: sends a document of the session's member (see korvo_copy_send) and
+-- answers code (done, local, sent, sending, confirmed, gone, unreachable, busy, toomany,
+-- netbusy, totals, refused), with done, copied and reason as korvo_copy_send gives them.
+-- p_key is a JSON array of the key's texts; p_send carries the send's choices: state ("1" with
+-- prices, "5" without; "1" when not given), resend (a statement sent again after 수정), site (an
+-- estimate's site at the receiver), user and date (the note of a resend, the date of an order's
+-- send).
+-- In one unit of its own (a subtransaction): the document is claimed (a second send of it while
+-- one is at work is answered "sending" at once, never waited for), its state checked (written
+-- or e-mailed documents are sent; a sent one is "sent", unless it is a statement under
+-- modification, whose history row exists, sent again; a confirmed one is "confirmed"), set, and
+-- the document copied. A copy that is not done undoes the state with it. Codes KV008 and KV010
+-- are raised as korvo_copy_send raises them. Runs with the server's rights so that it may reach
+-- the other servers; the sender is always the session's member.
 drop function if exists korvo_doc_send(text, text, text, text, jsonb, text);
+drop function if exists korvo_doc_send(text, jsonb, text);
 create or replace function korvo_doc_send(p_kind text, p_key jsonb, p_partner text,
-                                          out done boolean, out copied boolean, out reason text)
+                                          p_send jsonb default '{}',
+                                          out done boolean, out copied boolean, out reason text,
+                                          out code text)
 language plpgsql volatile security definer set search_path = public, pg_temp as $$
 declare
     v_mid text := korvo_mid();
+    v_key text[] := array(select jsonb_array_elements_text(p_key));
+    v_state text := coalesce(nullif(p_send ->> 'state', ''), '1');
+    v_resend boolean := coalesce((p_send ->> 'resend')::boolean, false);
+    v_note text;
+    st korvo_send_state;
+    h korvo_copy_step;
+    v_doc jsonb;
+    v_cond text;
+    v_now text;
+    v_extra text := '';
 begin
+    done := false;
+    copied := false;
+    reason := '';
+    code := 'refused';
     if v_mid is null then
-        done := false;
-        copied := false;
         reason := 'no member signed in';
         return;
     end if;
-    select s.done, s.copied, s.reason into done, copied, reason
-      from korvo_copy_send(v_mid, korvo_central_address(), p_kind,
-                           array(select jsonb_array_elements_text(p_key)), array[p_partner]) s;
+    if coalesce(trim(p_partner), '') = '' then
+        reason := 'no receiving member';
+        return;
+    end if;
+    if v_state not in ('1', '5') then
+        reason := format('no state to send with: "%s"', v_state);
+        return;
+    end if;
+    select * into st from korvo_send_state where kind = p_kind;
+    select * into h from korvo_copy_step where kind = p_kind and action = 'head';
+    begin
+        if st.kind is not null then
+            -- The claim: one send of a document at a time, the second refused at once.
+            if not korvo_lock_try('send', v_mid || '/' || p_kind || ':' || p_key::text) then
+                code := 'sending';
+                reason := 'another send of the document is at work';
+                return;
+            end if;
+            v_doc := jsonb_build_object('sender', v_mid, 'key', to_jsonb(v_key));
+            v_cond := korvo_copy_condition(h.tbl, h.match_cols);
+            begin
+                execute format('select t.%I from %I t where %s for update nowait', st.state_col,
+                               h.tbl, v_cond)
+                   into v_now using korvo_copy_criteria(h, v_doc);
+                if not found then
+                    code := 'gone';
+                    reason := 'the document is not one of the sender''s';
+                    return;
+                end if;
+            exception when lock_not_available then
+                code := 'sending';
+                reason := 'the document is being written or sent by another session';
+                return;
+            end;
+            v_now := coalesce(trim(v_now), '');
+            if v_now in ('0', '6') then
+                code := 'confirmed';
+                reason := 'the partner confirmed the document';
+                return;
+            end if;
+            if v_now in ('1', '5') and not (v_resend and p_kind = 'statement'
+                   and exists (select 1 from sup2mast m
+                                where m.site_member_mid = v_mid and m.site_scode = v_key[1]
+                                  and m.smdate = v_key[2]::bpchar and m.smno = v_key[3])) then
+                code := 'sent';
+                reason := 'the document was sent already';
+                return;
+            end if;
+            if v_now not in ('', '3', '4', '1', '5') then
+                reason := format('the document''s state "%s" is not one that is sent', v_now);
+                return;
+            end if;
+            v_note := coalesce(p_send ->> 'user', '') || ' ' || coalesce(p_send ->> 'date', '')
+                      || ' ' || to_char(localtimestamp, 'HH24MISS');
+            case p_kind
+                when 'order' then
+                    v_extra := ', senddate = $4, basecode = t.omdate || t.omno';
+                when 'estimate' then
+                    v_extra := ', emfscode = coalesce($5, t.emfscode)';
+                when 'statement' then
+                    if v_resend then
+                        v_extra := ', smrefer = ''재전송 '' || $6';
+                    end if;
+                else
+                    v_extra := '';
+            end case;
+            execute format('update %I t set %I = $2, %I = $3%s where %s', h.tbl, st.state_col,
+                           st.receiver_col, v_extra, v_cond)
+              using korvo_copy_criteria(h, v_doc),
+                    case when p_kind = 'taxinvoice' then '1' else v_state end, p_partner,
+                    nullif(p_send ->> 'date', ''), nullif(p_send ->> 'site', ''), v_note;
+            if p_kind = 'statement' and v_resend then
+                update sup2mast m set smrefer = coalesce(m.smrefer, '') || '재발송 ' || v_note || ' '
+                 where m.site_member_mid = v_mid and m.site_scode = v_key[1]
+                   and m.smdate = v_key[2]::bpchar and m.smno = v_key[3];
+            end if;
+        end if;
+        select s.done, s.copied, s.reason, s.code into done, copied, reason, code
+          from korvo_copy_send(v_mid, korvo_central_address(), p_kind, v_key, array[p_partner]) s;
+        if not done then
+            -- Undoes the state set above (and the claim): the document stays as it was.
+            raise exception 'korvo_send_undone' using errcode = 'KV0SU';
+        end if;
+    exception when sqlstate 'KV0SU' then
+        null;
+    end;
 end $$;

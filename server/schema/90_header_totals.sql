@@ -12,8 +12,10 @@
 -- A unit that breaks it is refused with code KV011 (the client's text for it says that nothing
 -- was stored); a document deleted whole, or lines whose header is gone, are not checked. Every
 -- login is held to it (members, the server's own sessions, the loading superuser with the demo
--- data) but the maintenance login, which the row rules do not hold either, and the peer login,
--- whose partner copies are the sender's documents as stored (checked at the sender's commit).
+-- data) but the maintenance login, which the row rules do not hold either. A partner's copy is
+-- held to it where it lands: the peer login's writes are checked while it receives a copy
+-- (korvo_peer_copy_receive checks them before it answers), not what the sender's commit saw.
+-- The statement history (sup2mast/sup2detail, written by 수정) is checked like the statement.
 --
 -- Every statement that inserts or deletes rows notes their documents once per transaction
 -- (korvo_totals_touched, on conflict nothing; one note per statement, from its transition
@@ -40,6 +42,15 @@ language sql immutable set search_path = public, pg_temp as $$
       from (select coalesce(p_supply, 0)) x(s)
      cross join lateral (select case when p_held_tax = trunc(s * 0.1) and s * 0.1 <> trunc(s * 0.1)
                                      then trunc(s * 0.1) else s * 0.1 end) y(t)
+$$;
+
+-- Whether this session's writes are left unchecked: the maintenance login's, and the peer
+-- login's but while it receives a partner's copy.
+create or replace function korvo_totals_exempt() returns boolean
+language sql stable set search_path = public, pg_temp as $$
+    select session_user = 'ubo'
+           or (session_user = 'korvo_peer'
+               and current_setting('korvo.copy_receive', true) is distinct from 'on')
 $$;
 
 create unlogged table if not exists korvo_totals_touched (
@@ -70,6 +81,8 @@ begin
         ('ord2', 'ord2mast', 'ord2detail', 'o',
          array['site_member_mid', 'site_scode', 'omdate', 'omno'], 'vat'),
         ('sup', 'supmast', 'supdetail', 's',
+         array['site_member_mid', 'site_scode', 'smdate', 'smno'], 'vat'),
+        ('sup2', 'sup2mast', 'sup2detail', 's',
          array['site_member_mid', 'site_scode', 'smdate', 'smno'], 'vat'),
         ('war', 'warmast', 'wardetail', 'w',
          array['site_member_mid', 'site_scode', 'wmdate', 'wmno'], 'vat'),
@@ -141,9 +154,9 @@ create or replace function korvo_totals_note_%1$s() returns trigger
 language plpgsql security definer set search_path = public, pg_temp as $body$
 begin
     -- Not checked: the maintenance login (operators' repairs, tests' fixtures written step by
-    -- step; the row rules do not hold it either) and the peer login, which stores a partner's
-    -- copy as its sender stored it (checked at the sender's commit).
-    if session_user in ('ubo', 'korvo_peer') then
+    -- step; the row rules do not hold it either) and the peer login's work other than a
+    -- partner's copy (a confirmation's state, which no total follows).
+    if korvo_totals_exempt() then
         return null;
     end if;
     if tg_op <> 'INSERT' then
@@ -172,7 +185,7 @@ revoke all on function korvo_totals_note_%1$s() from public;
 create or replace function korvo_totals_note_rows_%1$s() returns trigger
 language plpgsql security definer set search_path = public, pg_temp as $body$
 begin
-    if session_user in ('ubo', 'korvo_peer') then
+    if korvo_totals_exempt() then
         return null;
     end if;
     if tg_op = 'INSERT' and tg_argv[0] = 'head' then
@@ -259,7 +272,7 @@ language plpgsql security definer set search_path = public, pg_temp as $$
 begin
     delete from korvo_totals_touched
      where xid = new.xid and kind = new.kind and doc = new.doc;
-    if new.kind in ('est', 'ord', 'ord2', 'sup', 'war', 'giv', 'hin', 'jun', 'los', 'tax') then
+    if new.kind in ('est', 'ord', 'ord2', 'sup', 'sup2', 'war', 'giv', 'hin', 'jun', 'los', 'tax') then
         execute format('select korvo_totals_check_%s($1)', new.kind) using new.doc;
     end if;
     return null;

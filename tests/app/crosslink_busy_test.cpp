@@ -89,7 +89,7 @@ TEST_F(CrossLinkBusy, OneMembersManyConnectionsLeaveAnotherMembersLinks)
     ASSERT_TRUE(m1.exec(uR"(
         insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk,
                             smman, smkumk, smvat, smtkumk)
-        select $1, 'S2', '20261210', lpad(g::text, 4, '0'), 'C1', $2, '1', '김철수', 1000, 100,
+        select $1, 'S2', '20261210', lpad(g::text, 4, '0'), 'C1', $2, '3', '김철수', 1000, 100,
                1100
           from generate_series(1, $3::int) g)"_s,
                         {c, b, QString::number(kConnections)}))
@@ -133,7 +133,9 @@ TEST_F(CrossLinkBusy, OneMembersManyConnectionsLeaveAnotherMembersLinks)
     const int named = m1.value(u"select korvo_link_share()"_s).toInt();
     const int share = named > 0 ? std::min(size, named) : size;
 
-    // Member server 2 stops c's copies at their far step: each resend waits there.
+    // Written anew, each statement goes again. Member server 2 stops c's copies at their far
+    // step: each resend waits there.
+    ASSERT_TRUE(m1.exec(u"update supmast set smchk = '3' where site_member_mid = $1"_s, {c}));
     const auto stop = PgSession::superuser(u"member2"_s);
     ASSERT_TRUE(stop->exec(u"select pg_advisory_lock(korvo_xfer_hold_key('copy:' || $1))"_s, {c}))
         << qPrintable(stop->error());

@@ -125,10 +125,10 @@ TEST_F(CrossLink, AMemberCallsNoLinkHelper)
     }
 }
 
-// A second copy of a document while the first is undecided at the partner's server (its unit
-// prepared there, not committed) is refused at once by the member's own server (code KV010),
-// before it links to the partner: it never waits on the first. Once the first is decided, the
-// document goes again.
+// A second send of a document while the first is undecided at the partner's server (its unit
+// prepared there, not committed) is refused at once by the member's own server (the first
+// claims the document), before it links to the partner: it never waits on the first. Once the
+// first is rolled back, the document goes again.
 TEST_F(CrossLink, ASecondCopyWhileTheFirstIsUndecidedIsRefusedAtOnce)
 {
     writeStatement(a);
@@ -165,12 +165,13 @@ TEST_F(CrossLink, ASecondCopyWhileTheFirstIsUndecidedIsRefusedAtOnce)
     }
     other.join();
     EXPECT_FALSE(waited);
-    EXPECT_TRUE(answer.isNull() && error.contains(u"korvo_undecided"_s))
+    EXPECT_EQ(answer, u"false:another send of the document is at work"_s)
         << qPrintable(answer + error);
-    // The client tells the user so in its own text.
-    const korvo::PartnerCopyResult refused = sendStatement(b);
-    EXPECT_EQ(refused.failure, korvo::CopyFailure::Undecided) << qPrintable(refused.reason);
-    EXPECT_EQ(refused.reason, korvo::undecidedCopyText());
+    // The client names the failure, which the send dialogs tell in their own text.
+    const korvo::PartnerCopyResult refused =
+        korvo::copyToPartner(conn, state, korvo::PartnerDocKind::Statement,
+                             {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
+    EXPECT_EQ(refused.failure, korvo::CopyFailure::Sending) << qPrintable(refused.reason);
     ASSERT_TRUE(first.exec(u"rollback"_s));
     ASSERT_TRUE(second.exec(u"begin"_s));
     EXPECT_EQ(second.value(send, {b}), u"true:"_s) << qPrintable(second.error());

@@ -90,21 +90,14 @@ protected:
     // a's statement sent in one unit with its state change, as the client sends it.
     bool sendTheStatement()
     {
-        return korvo::copyToPartner(conn, state, PartnerDocKind::Statement, kStatement, b,
-                                    [&]() -> korvo::Result<void> {
-                                        auto n = conn.exec(u"update supmast set smchk = '1' "
-                                                           "where site_member_mid = $1"_s,
-                                                           {a});
-                                        if (!n)
-                                            return n.error();
-                                        return {};
-                                    })
-            .done;
+        return korvo::copyToPartner(conn, state, PartnerDocKind::Statement, kStatement, b).done;
     }
 
+    // a's estimate sent as written: each send finds it written ("3") again.
     bool sendTheEstimate()
     {
-        return korvo::copyToPartner(conn, state, PartnerDocKind::Estimate, kEstimate, b).done;
+        return m1.exec(u"update estmast set emchk = '3' where member_mid = $1"_s, {a})
+               && korvo::copyToPartner(conn, state, PartnerDocKind::Estimate, kEstimate, b).done;
     }
 
     // b's receipt of a's statement, confirmed in one unit.

@@ -116,7 +116,7 @@ struct DocKind
 const DocKind kStatement{
     u"statement"_s,
     u"with h as (insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, "
-    "smchk, smkumk, smvat, smtkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '1', 1000, 100, "
+    "smchk, smkumk, smvat, smtkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '3', 1000, 100, "
     "1100) returning 1) "
     "insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
     "supmast_smno, sdsno, sdseq, stitem_stcode, sdqty, sdupr, sdkumk) "
@@ -144,7 +144,7 @@ const DocKind kQuotation{
 const DocKind kTaxInvoice{
     u"taxinvoice"_s,
     u"with h as (insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, "
-    "tmcchk, tmkumk, tmvat, tmtkumk) values ($1, '$$$$', '20261212', $3, '1', 'C1', $2, '1', 700, "
+    "tmcchk, tmkumk, tmvat, tmtkumk) values ($1, '$$$$', '20261212', $3, '1', 'C1', $2, '3', 700, "
     "70, 770) returning 1) insert into taxdetail(taxmast_member_mid, taxmast_tmscode, "
     "taxmast_tmdate, taxmast_tmno, taxmast_tmkind, tdsno, stitem_stcode, tdqty, tdupr, tdkumk, "
     "tdvat) select $1, '$$$$', '20261212', $3, '1', 1, 'M1', 1, 700, 700, 70 from h"_s,
@@ -162,10 +162,11 @@ QString jsonKey(const QStringList &key)
 }
 
 // One document of `s`'s member `mid`, numbered `no`, written (unless `write` is false: sent
-// again) and sent to `to` in one unit, then the settle. Answers whether the send was
-// acknowledged; `reason` gets the server's reason when it was not.
+// again) and sent to `to` with the state `sent` ("1", "5" without prices) in one unit, then the
+// settle. Answers whether the send was acknowledged; `reason` gets the server's reason when it
+// was not.
 bool sendDoc(PgSession &s, const DocKind &k, const QString &mid, const QString &to, int no,
-             QString *reason = nullptr, bool write = true)
+             QString *reason = nullptr, bool write = true, const QString &sent = u"1"_s)
 {
     const QString number = u"%1"_s.arg(no, 4, 10, QChar(u'0'));
     if (!s.exec(u"begin"_s))
@@ -176,8 +177,9 @@ bool sendDoc(PgSession &s, const DocKind &k, const QString &mid, const QString &
         for (const QString &part : k.key)
             key << (part == u"%1"_s ? number : part);
         const auto rows =
-            s.query(u"select done, copied, reason from korvo_doc_send($1, $2::jsonb, $3)"_s,
-                    {k.kind, jsonKey(key), to});
+            s.query(u"select done, copied, reason from korvo_doc_send($1, $2::jsonb, $3, "
+                    "jsonb_build_object('state', $4::text))"_s,
+                    {k.kind, jsonKey(key), to, sent});
         if (reason)
             *reason = rows.size() == 1 ? rows[0].value(2) : s.error();
         ok = rows.size() == 1 && rows[0].mid(0, 2) == QStringList{u"t"_s, u"t"_s}
@@ -458,19 +460,21 @@ TEST(CrossServerConcurrency, TheCheckFindsEveryPlantedDifference)
     DocKind withoutPrices = kStatement;
     withoutPrices.write =
         u"with h as (insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, "
-        "smmid, smchk, smkumk, smvat, smtkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '5', "
+        "smmid, smchk, smkumk, smvat, smtkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '3', "
         "1000, 100, 1100) returning 1) "
         "insert into supdetail(supmast_site_member_mid, supmast_site_scode, supmast_smdate, "
         "supmast_smno, sdsno, sdseq, stitem_stcode, sdqty, sdupr, sdkumk) "
         "select $1, 'S1', '20261210', $3, 1, 1, 'M1', 2, 500, 1000 from h"_s;
-    ASSERT_TRUE(sendDoc(s, withoutPrices, seller, buyer, 7)) << qPrintable(s.error());
+    ASSERT_TRUE(sendDoc(s, withoutPrices, seller, buyer, 7, nullptr, true, u"5"_s))
+        << qPrintable(s.error());
     // Statement 8 sent without prices and confirmed into "0" with a zero total at the sender, as
     // an order confirmed without lines goes: its copy's blank total is no difference.
     DocKind withoutLines = kStatement;
     withoutLines.write =
         u"insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk, "
-        "smkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '5', 0)"_s;
-    ASSERT_TRUE(sendDoc(s, withoutLines, seller, buyer, 8)) << qPrintable(s.error());
+        "smkumk) values ($1, 'S1', '20261210', $3, 'C1', $2, '3', 0)"_s;
+    ASSERT_TRUE(sendDoc(s, withoutLines, seller, buyer, 8, nullptr, true, u"5"_s))
+        << qPrintable(s.error());
     const QString emptyConfirmed =
         u"update supmast set smchk = '0', smkumk = case when smkumk is null then null else 0 end "
         "where site_member_mid = $1 and smno = '0008'"_s;
@@ -772,11 +776,11 @@ TEST(CrossServerConcurrency, SendsOfOneMemberRunSideBySide)
     for (int u = 0; u < kUsers; ++u)
         EXPECT_EQ(sent[size_t(u)], 1) << "user " << u << ": " << qPrintable(reasons[size_t(u)]);
 
-    // The same document again: refused at once, the held part undecided.
+    // The same document again: refused at once, the held send claims it.
     PgSession again(net().member1, login);
     QString reason;
     EXPECT_FALSE(sendDoc(again, kStatement, a, b, 2, &reason, false));
-    EXPECT_TRUE(reason.contains(u"korvo_undecided"_s)) << qPrintable(reason);
+    EXPECT_TRUE(reason.contains(u"another send of the document"_s)) << qPrintable(reason);
 
     ASSERT_TRUE(korvo::test::endSessionAtHold(n.m1, role));
     stalled.join();

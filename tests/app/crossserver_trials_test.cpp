@@ -107,16 +107,7 @@ protected:
 
     korvo::PartnerCopyResult send(korvo::Connection &c)
     {
-        return korvo::copyToPartner(c, state, PartnerDocKind::Statement, kKey, b,
-                                    [&]() -> korvo::Result<void> {
-                                        auto n =
-                                            c.exec(u"update supmast set smchk = '1', smmid = $2 "
-                                                   "where site_member_mid = $1"_s,
-                                                   {a, b});
-                                        if (!n)
-                                            return n.error();
-                                        return {};
-                                    });
+        return korvo::copyToPartner(c, state, PartnerDocKind::Statement, kKey, b);
     }
 
     // b's confirmation that it received a's statement, in one unit of its own.

@@ -252,7 +252,8 @@ TEST_F(PartnerCopy, ResultContract)
     }
     EXPECT_EQ(m2.value(u"select count(*) from supmast where site_member_mid = $1"_s, {a}), u"0"_s);
 
-    // A document that the sender does not have, or that is addressed to someone else.
+    // A document that the sender does not have; one addressed to someone else is addressed
+    // by the send to the member it goes to.
     ASSERT_TRUE(m1.exec(u"update supmast set smmid = $2 where site_member_mid = $1"_s, {a, b}));
     auto r = korvo::copyToPartner(conn, state, PartnerDocKind::Statement,
                                   {u"S2"_s, u"20261210"_s, u"0009"_s}, b);
@@ -260,9 +261,9 @@ TEST_F(PartnerCopy, ResultContract)
     EXPECT_TRUE(r.reason.contains(u"not one of the sender's"_s)) << qPrintable(r.reason);
     ASSERT_TRUE(m1.exec(u"update supmast set smmid = $2 where site_member_mid = $1"_s, {a, c}));
     r = sendStatement(b);
-    EXPECT_FALSE(r.done);
-    EXPECT_TRUE(r.reason.contains(u"not addressed to member"_s)) << qPrintable(r.reason);
-    EXPECT_EQ(m2.value(u"select count(*) from member where mid = $1"_s, {a}), u"0"_s);
+    EXPECT_TRUE(r.done) << qPrintable(r.reason);
+    EXPECT_EQ(m1.value(u"select smmid from supmast where site_member_mid = $1"_s, {a}), b);
+    EXPECT_EQ(m2.value(u"select smmid from supmast where site_member_mid = $1"_s, {a}), b);
 }
 
 TEST_F(PartnerCopy, AMemberSendsOnlyItsOwnDocuments)
@@ -285,16 +286,6 @@ TEST_F(PartnerCopy, TheSendersStateChangeAndTheCopyGoTogether)
         base.exec(u"insert into serverinfo(appdomain, dbaddress) values ($1, '127.0.15.99')"_s,
                   {gone}));
     ASSERT_TRUE(base.exec(u"insert into member(mid, mserver) values ($1, $1)"_s, {gone}));
-    auto markSent = [&](const QString &to) {
-        return [&, to]() -> korvo::Result<void> {
-            auto n = conn.exec(
-                u"update supmast set smchk = '1', smmid = $2 where site_member_mid = $1"_s,
-                {a, to});
-            if (!n)
-                return n.error();
-            return {};
-        };
-    };
     const QString key[] = {u"S2"_s, u"20261210"_s, u"0001"_s};
     const QStringList keyList(std::begin(key), std::end(key));
     auto sender = [&] {
@@ -303,27 +294,21 @@ TEST_F(PartnerCopy, TheSendersStateChangeAndTheCopyGoTogether)
     };
 
     // Not copied: the sender's document stays as it was.
-    auto r =
-        korvo::copyToPartner(conn, state, PartnerDocKind::Statement, keyList, gone, markSent(gone));
+    auto r = korvo::copyToPartner(conn, state, PartnerDocKind::Statement, keyList, gone);
     EXPECT_FALSE(r.done);
     EXPECT_EQ(sender(), (QList<QStringList>{{u"3"_s, u"-"_s}}));
     EXPECT_FALSE(conn.inTransaction());
 
-    // A state change the server refuses sends nothing.
+    // A state the server does not send with sends nothing.
     r = korvo::copyToPartner(
-        conn, state, PartnerDocKind::Statement, keyList, b, [&]() -> korvo::Result<void> {
-            auto n = conn.exec(u"update supmast set smchk = 'toolong' where site_member_mid = $1"_s,
-                               {a});
-            if (!n)
-                return n.error();
-            return {};
-        });
+        conn, state, PartnerDocKind::Statement, keyList, b,
+        korvo::SendChoice{.state = u"9"_s, .resend = false, .site = {}, .userId = {}, .date = {}});
     EXPECT_FALSE(r.done);
     EXPECT_FALSE(r.reason.isEmpty());
     EXPECT_EQ(m2.value(u"select count(*) from supmast where site_member_mid = $1"_s, {a}), u"0"_s);
 
     // Copied: state and copy both stand, and the copy carries the new state.
-    r = korvo::copyToPartner(conn, state, PartnerDocKind::Statement, keyList, b, markSent(b));
+    r = korvo::copyToPartner(conn, state, PartnerDocKind::Statement, keyList, b);
     ASSERT_TRUE(r.done) << qPrintable(r.reason);
     EXPECT_EQ(sender(), (QList<QStringList>{{u"1"_s, b}}));
     EXPECT_EQ(m2.query(u"select smchk, smmid from supmast where site_member_mid = $1"_s, {a}),
@@ -404,8 +389,8 @@ TEST_F(PartnerCopy, OrdersRequestsAndTaxInvoicesArrive)
     const Kind kinds[] = {
         {PartnerDocKind::PurchaseOrder,
          {u"S2"_s, u"20261212"_s, u"0003"_s},
-         {u"insert into ordmast(site_member_mid, site_scode, omdate, omno, omccode, ommid, omchk, omkumk, senddate)"
-          " values ($1, 'S2', '20261212', '0003', 'C1', $2, '1', 100, '20261212')"_s,
+         {u"insert into ordmast(site_member_mid, site_scode, omdate, omno, omccode, ommid, omchk, omkumk, omvat, omtkumk, senddate)"
+          " values ($1, 'S2', '20261212', '0003', 'C1', $2, '3', 150, 15, 165, '20261212')"_s,
           u"insert into orddetail(ordmast_site_member_mid, ordmast_site_scode, ordmast_omdate, ordmast_omno, odsno,"
           " stitem_stcode, odicode, odqty, odupr, odkumk, odndate)"
           " select $1, 'S2', '20261212', '0003', g, 'M' || g, 'I1', g, 50, 50 * g, '20261231'"
@@ -434,7 +419,7 @@ TEST_F(PartnerCopy, OrdersRequestsAndTaxInvoicesArrive)
         {PartnerDocKind::TaxInvoice,
          {u"$$$$"_s, u"20261214"_s, u"0005"_s, u"1"_s},
          {u"insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmccode, tmcmid, tmcchk, tmkumk)"
-          " values ($1, '$$$$', '20261214', '0005', '1', 'C1', $2, '1', 700)"_s,
+          " values ($1, '$$$$', '20261214', '0005', '1', 'C1', $2, '3', 700)"_s,
           u"insert into taxdetail(taxmast_member_mid, taxmast_tmscode, taxmast_tmdate, taxmast_tmno,"
           " taxmast_tmkind, tdsno, stitem_stcode, tdqty, tdupr, tdkumk)"
           " select $1, '$$$$', '20261214', '0005', '1', g, 'M1', 1, 350, 350"

@@ -101,16 +101,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             cut();
         });
-        const auto r = korvo::copyToPartner(
-            conn, state, PartnerDocKind::Statement, {u"S2"_s, u"20261210"_s, u"0001"_s}, b,
-            [&]() -> korvo::Result<void> {
-                auto n = conn.exec(
-                    u"update supmast set smchk = '1', smmid = $2 where site_member_mid = $1"_s,
-                    {a, b});
-                if (!n)
-                    return n.error();
-                return {};
-            });
+        const auto r = korvo::copyToPartner(conn, state, PartnerDocKind::Statement,
+                                            {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
         cutter.join();
         EXPECT_EQ(r.done, r.reason.isEmpty()) << "trial " << v << ": " << qPrintable(r.reason);
         EXPECT_EQ(senderState(), r.done ? u"1"_s : u"3"_s) << "trial " << v;

@@ -21,8 +21,7 @@ protected:
         if (HasFatalFailure())
             return;
         writeOrder(b, u"5"_s);
-        const auto sent = korvo::copyToPartner(conn, state, korvo::PartnerDocKind::PurchaseOrder,
-                                               {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
+        const auto sent = sendOrderAs(b, u"5"_s);
         ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
         ASSERT_TRUE(korvo::test::openAsMember(asB, b, net().member2));
     }

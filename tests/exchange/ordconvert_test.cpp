@@ -31,8 +31,7 @@ protected:
                     "omrefer1 = 'O''Neil \"A\" \\ 끝', omkumk = 4000, omvat = 400, "
                     "omtkumk = 4400 where site_member_mid = $1"_s,
                     {a}));
-        const auto sent = korvo::copyToPartner(conn, state, korvo::PartnerDocKind::PurchaseOrder,
-                                               {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
+        const auto sent = sendOrderAs(b, omchk);
         ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
         ASSERT_TRUE(m2.exec(
             u"insert into customer(member_mid, ccode, cno, cname) values ($1, 'A1', $2, '에이')"_s,
@@ -359,8 +358,7 @@ TEST_F(OrdConvert, ACarriedTaxStaysOnTheCopyAndItsStatement)
     ASSERT_TRUE(m1.exec(u"update ordmast set basecode = '202612100001', omkumk = 4005, "
                         "omvat = 400, omtkumk = 4405 where site_member_mid = $1"_s,
                         {a}));
-    const auto sent = korvo::copyToPartner(conn, state, korvo::PartnerDocKind::PurchaseOrder,
-                                           {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
+    const auto sent = sendOrderAs(b, u"1"_s);
     ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
     ASSERT_TRUE(m2.exec(
         u"insert into customer(member_mid, ccode, cno, cname) values ($1, 'A1', $2, '에이')"_s,
@@ -458,8 +456,7 @@ TEST_F(OrdConvert, TheHandOverKeepsTheOrderersLineAmounts)
         ASSERT_EQ(handOverFigures(ordered.amounts, ordered.numbers, ordered.supply, ordered.tax),
                   handOverFigures(tc));
 
-        const auto sent = korvo::copyToPartner(conn, state, korvo::PartnerDocKind::PurchaseOrder,
-                                               {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
+        const auto sent = sendOrderAs(b, u"1"_s);
         ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
         ASSERT_TRUE(m2.exec(
             u"insert into customer(member_mid, ccode, cno, cname) values ($1, 'A1', $2, '에이')"_s,

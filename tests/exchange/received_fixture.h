@@ -47,6 +47,21 @@ protected:
         writePhoto(u"11"_s, u"ffd8ff01"_s);
     }
 
+    // Sends a's order S2/20261210/0001 to `to` as its send dialog does: the order as written
+    // ("3") goes with `sent` ("1" with prices, "5" without), which the send sets.
+    korvo::PartnerCopyResult sendOrderAs(const QString &to, const QString &sent)
+    {
+        if (!m1.exec(u"update ordmast set omchk = '3' where site_member_mid = $1"_s, {a}))
+            return {false, false, m1.error()};
+        return korvo::copyToPartner(conn, state, korvo::PartnerDocKind::PurchaseOrder,
+                                    {u"S2"_s, u"20261210"_s, u"0001"_s}, to,
+                                    korvo::SendChoice{.state = sent,
+                                                      .resend = false,
+                                                      .site = {},
+                                                      .userId = {},
+                                                      .date = {}});
+    }
+
     // A photo of line 1 of a's order ("11") or request ("07").
     void writePhoto(const QString &kind, const QString &hex)
     {

@@ -228,8 +228,7 @@ TEST_F(Received, InboxesListWhatWaitsNewestFirst)
 TEST_F(Received, TheCopyOnTheOtherServerCarriesThePhotos)
 {
     writeOrder(b);
-    const auto r = korvo::copyToPartner(conn, state, PartnerDocKind::PurchaseOrder,
-                                        {u"S2"_s, u"20261210"_s, u"0001"_s}, b);
+    const auto r = sendOrderAs(b, u"1"_s);
     ASSERT_TRUE(r.done) << qPrintable(r.reason);
     korvo::Connection asB{korvo::test::gateSettings()};
     ASSERT_TRUE(korvo::test::openAsMember(asB, b, net().member2));
@@ -240,11 +239,9 @@ TEST_F(Received, TheCopyOnTheOtherServerCarriesThePhotos)
     ASSERT_TRUE(photo) << qPrintable(photo.error().text());
     EXPECT_EQ(photo->text(0, 0), u"ffd8ff01"_s);
     EXPECT_EQ(photo->text(0, 1), u"2"_s);
-    // Sent again after the photo changed: the copy's photo is replaced.
+    // Written anew and sent again after the photo changed: the copy's photo is replaced.
     writePhoto(u"11"_s, u"ffd8ff02"_s);
-    ASSERT_TRUE(korvo::copyToPartner(conn, state, PartnerDocKind::PurchaseOrder,
-                                     {u"S2"_s, u"20261210"_s, u"0001"_s}, b)
-                    .done);
+    ASSERT_TRUE(sendOrderAs(b, u"1"_s).done);
     EXPECT_EQ(m2.value(u"select string_agg(encode(ipphoto, 'hex'), ',') from itemphoto "
                        "where member_mid = $1"_s,
                        {a}),

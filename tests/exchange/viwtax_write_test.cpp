@@ -58,10 +58,12 @@ protected:
             values ($1, '$$$$', '20261210', '0001', '1', 1, 1, '20261210', '철근 "D10"', 'D10',
                     2.5, 1234.5, 3086.25, 308.5, 3394.75, 1000, 2394.75, '6', 'O''Neil'),
                    ($1, '$$$$', '20261210', '0001', '1', 2, 2, '20261210', '운반비', null, 1,
-                    617.5, 617.5, 61.75, 679.25, 679.25, 0, '5', null))"_s,
+                    617.75, 617.75, 61.9, 679.65, 679.65, 0, '5', null))"_s,
                             {a}))
             << qPrintable(m1.error());
         if (to == b) {
+            // Written, then sent: the send sets "1".
+            ASSERT_TRUE(m1.exec(u"update taxmast set tmcchk = '3' where member_mid = $1"_s, {a}));
             const auto sent =
                 korvo::copyToPartner(conn, state, korvo::PartnerDocKind::TaxInvoice,
                                      {u"$$$$"_s, u"20261210"_s, u"0001"_s, u"1"_s}, b);
@@ -251,14 +253,8 @@ TEST_F(InvoiceReceipt, ASendCutOffAtEachStepLandsOnceWhenRepeated)
     const korvo::ServerSettings login = korvo::test::memberLogin(a, net().member1);
     const QString role = login.user;
     auto sendFrom = [&](korvo::Connection &c) {
-        return korvo::copyToPartner(
-            c, state, korvo::PartnerDocKind::TaxInvoice,
-            {u"$$$$"_s, u"20261210"_s, u"0001"_s, u"1"_s}, b, [&]() -> korvo::Result<void> {
-                auto n = c.exec(u"update taxmast set tmcchk = '1' where member_mid = $1"_s, {a});
-                if (!n)
-                    return n.error();
-                return {};
-            });
+        return korvo::copyToPartner(c, state, korvo::PartnerDocKind::TaxInvoice,
+                                    {u"$$$$"_s, u"20261210"_s, u"0001"_s, u"1"_s}, b);
     };
     const QString sql = u"select tmcchk from taxmast where member_mid = $1"_s;
     for (const QString &hold : kInvoiceHolds) {
@@ -339,7 +335,7 @@ TEST_F(InvoiceReceipt, PayingThePrintedTotalLeavesNothingOpenOnEitherSide)
         insert into taxmast(member_mid, tmscode, tmdate, tmno, tmkind, tmsucode, tmccode, tmhdate,
                             tmgubn, tmkumk, tmvat, tmtkumk, tmchk, tmcmid, tmcscode, tmcchk)
         values ($1, '$$$$', '20261210', '0001', '1', '##########', 'C1', '20261210', '0',
-                895114.50, 89512.00, 984626.50, '0', $2, 'BW', '1'))"_s,
+                895114.50, 89512.00, 984626.50, '0', $2, 'BW', '3'))"_s,
                         {a, b}))
         << qPrintable(m1.error());
     ASSERT_TRUE(m1.exec(uR"(

@@ -157,9 +157,7 @@ TEST_F(InboxPrint, PrintsOfDocumentsCopiedToTheOtherServer)
                         "values ($1, 'S2', '이반장', '010-3333-4444')"_s,
                         {a}))
         << qPrintable(m1.error());
-    ASSERT_TRUE(korvo::copyToPartner(conn, state, PartnerDocKind::PurchaseOrder,
-                                     {u"S2"_s, u"20261210"_s, u"0001"_s}, b)
-                    .done);
+    ASSERT_TRUE(sendOrderAs(b, u"1"_s).done);
     writeRequest(b);
     ASSERT_TRUE(korvo::copyToPartner(conn, state, PartnerDocKind::Quotation,
                                      {u"S2"_s, u"20261210"_s, u"0001"_s}, b)

@@ -166,6 +166,9 @@ TEST_F(QuoteCompare, SuppliersOnBothServersAnswer)
         customer(s.ccode, s.name, s.supplier->mid);
         writeEstimate(s.supplier->db, s.supplier->mid, company.mid, u"20261211"_s, u"0001"_s,
                       {u"$$$$"_s, u"20261210"_s, u"0001"_s}, s.prices);
+        // Written, then sent: the send sets "1".
+        ASSERT_TRUE(s.supplier->db.exec(u"update estmast set emchk = '3' where member_mid = $1"_s,
+                                        {s.supplier->mid}));
         const PartnerCopyResult sent =
             copyToPartner(s.supplier->ctx.SQLConnection, s.supplier->ctx.signIn,
                           PartnerDocKind::Estimate, {u"20261211"_s, u"0001"_s}, company.mid);

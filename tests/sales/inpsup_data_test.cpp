@@ -63,6 +63,10 @@ TEST_F(SupData, HistoryAndConfirmation)
     statement(u"0001"_s, u"1"_s);
     line(u"0001"_s, 1, 1, u"3"_s, u"100"_s);
     line(u"0001"_s, 2, 2, u"2"_s, u"50"_s);
+    // The header states its lines, as every store writes it (the history is held to it).
+    ASSERT_TRUE(m1.exec(u"update supmast set smkumk = 400, smvat = 40, smtkumk = 440 "
+                        "where site_member_mid = $1"_s,
+                        {mid}));
     EXPECT_FALSE(supHasHistory(conn, key).value());
     EXPECT_FALSE(fConfirmed(conn, key).value());
 
@@ -71,7 +75,7 @@ TEST_F(SupData, HistoryAndConfirmation)
     EXPECT_EQ(
         m1.value(u"select smupdateid || smchk || smkumk from sup2mast where site_member_mid = $1"_s,
                  {mid}),
-        u"KIM11300"_s);
+        u"KIM11400"_s);
     EXPECT_EQ(m1.value(u"select count(*) || ':' || min(sduserid) from sup2detail "
                        "where supmast_site_member_mid = $1 and sdupdatedate is not null"_s,
                        {mid}),

@@ -303,6 +303,10 @@ TEST_F(InpSup, ModifyThenResendWithHistory)
 {
     statement(u"20261210"_s, u"0001"_s, u"1"_s);
     line(u"20261210"_s, u"0001"_s, 1, u"000000000001"_s, u"3"_s, u"100"_s);
+    // The header states its line, as every store writes it (the history is held to it).
+    ASSERT_TRUE(company.db.exec(u"update supmast set smkumk = 300, smvat = 30, smtkumk = 330 "
+                                "where site_member_mid = $1"_s,
+                                {company.mid}));
     TfrmInpSup *w = open();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->laSupchk->text(), u"☞ 납품미확인"_s);

@@ -116,6 +116,9 @@ TEST_F(SupSend, WithAndWithoutPricesArrivesAtTheBuyer)
         QString state, upr;
     };
     for (const Case &c : {Case{true, u"1"_s, u"1500"_s}, Case{false, u"5"_s, u""_s}}) {
+        // Each case sends the statement as written.
+        ASSERT_TRUE(company.db.exec(u"update supmast set smchk = '3' where site_member_mid = $1"_s,
+                                    {company.mid}));
         const QStringList shown = send<TfrmInpSupChk>(
             [&](TfrmInpSupChk &d) { (c.prices ? d.rbPrice : d.rbNoPrice)->setChecked(true); });
         ASSERT_EQ(shown.size(), 2) << qPrintable(shown.join(u" | "_s));
@@ -174,8 +177,8 @@ TEST_F(SupSend, FailedCopyLeavesTheStatementAsItWas)
 }
 
 // While another send of the same statement stands with its part prepared at the buyer's server
-// (held by the test hook), the dialog's send waits for it in vain and says the buyer's server
-// is busy, not that it cannot be reached; the statement stays as it was.
+// (held by the test hook), the dialog's send is refused at once and says another user is sending
+// it, not that the buyer's server cannot be reached; the statement stays as it was.
 TEST_F(SupSend, ASendOfTheSameStatementInFlightIsRefusedAtOnce)
 {
     ASSERT_TRUE(company.db.exec(u"update supmast set smmid = $2 where site_member_mid = $1"_s,
@@ -198,11 +201,9 @@ TEST_F(SupSend, ASendOfTheSameStatementInFlightIsRefusedAtOnce)
     ASSERT_TRUE(ended) << "the held send did not end";
     ASSERT_TRUE(arrived) << "the held send never stood at the hook";
     company.db.exec(u"select korvo_xfer_settle()"_s);   // its part goes with its session
-    // The member's own server refuses it before any link: the text says an earlier send of the
-    // same document is not yet done, not that the partner's server is busy.
-    const auto oneLine = [](QString t) { return t.remove(u'\r').remove(u'\n'); };
-    EXPECT_EQ(oneLine(shown.value(1)), oneLine(korvo::undecidedCopyText()))
-        << qPrintable(shown.join(u" | "_s));
+    // The member's own server refuses it at once, before any link: the text says another user is
+    // sending the statement, not that the partner's server is busy.
+    EXPECT_EQ(shown.value(1), korvo::kSendSending) << qPrintable(shown.join(u" | "_s));
     EXPECT_EQ(sender(u"select smchk from supmast where site_member_mid = $1"_s), u"3"_s);
     EXPECT_EQ(receiver(u"select count(*) from supmast where site_member_mid = $1"_s), u"0"_s);
 }
@@ -217,6 +218,12 @@ TEST_F(SupSend, ResendReplacesTheCopyAndNotesItself)
     ASSERT_TRUE(
         company.db.exec(u"delete from supdetail where supmast_site_member_mid = $1 and sdsno = 2"_s,
                         {company.mid}));
+    // The header states the line left, as the window stores it.
+    ASSERT_TRUE(company.db.exec(
+        u"update supmast m set (smkumk, smvat, smtkumk) = (select t.supply, t.tax, t.total "
+        "from korvo_header_totals((select sum(sdkumk) from supdetail "
+        "where supmast_site_member_mid = $1), null) t) where site_member_mid = $1"_s,
+        {company.mid}));
     const QStringList shown = send<TfrmInpSupChkRe>();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_FALSE(shown[0].contains(u"재발송할 수 없습니다"_s));

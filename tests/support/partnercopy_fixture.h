@@ -65,7 +65,7 @@ protected:
 
     // A statement of `mid` in warehouse S2 on 20261210 number 0001, addressed to b, with lines
     // that repeat material M1 and cost item I1.
-    void writeStatement(const QString &mid, const QString &state = u"1"_s, int lines = 3)
+    void writeStatement(const QString &mid, const QString &state = u"3"_s, int lines = 3)
     {
         ASSERT_TRUE(m1.exec(uR"(
             insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk,
@@ -78,7 +78,7 @@ protected:
     }
 
     // An estimate of a on 20261211 number 0002, addressed to b.
-    void writeEstimate(const QString &state = u"1"_s, int lines = 3)
+    void writeEstimate(const QString &state = u"3"_s, int lines = 3)
     {
         ASSERT_TRUE(m1.exec(uR"(
             insert into estmast(member_mid, emdate, emno, emccode, emfmid, emfscode, emchk,
@@ -107,6 +107,41 @@ protected:
                     from generate_series(1, $2::int) g)"_s;
         ASSERT_TRUE(m1.exec(sql, {mid, QString::number(n), QString::number(v)}))
             << qPrintable(m1.error());
+        syncTotals(mid);
+    }
+
+    // The headers of mid's statement and estimate take their lines' totals (a tax carried with
+    // its fraction dropped stays), as every store of the client writes them: the partner's
+    // server takes no copy whose header disagrees with its lines.
+    void syncTotals(const QString &mid)
+    {
+        ASSERT_TRUE(m1.exec(uR"(
+            update supmast m set smkumk = t.supply, smvat = t.tax, smtkumk = t.total
+              from supmast h
+             cross join lateral korvo_header_totals(
+                       (select sum(d.sdkumk) from supdetail d
+                         where d.supmast_site_member_mid = h.site_member_mid
+                           and d.supmast_site_scode = h.site_scode
+                           and d.supmast_smdate = h.smdate and d.supmast_smno = h.smno),
+                       h.smvat) t
+             where h.site_member_mid = $1 and m.site_member_mid = h.site_member_mid
+               and m.site_scode = h.site_scode and m.smdate = h.smdate and m.smno = h.smno
+               and (m.smkumk, m.smvat, m.smtkumk) is distinct from (t.supply, t.tax, t.total))"_s,
+                            {mid}))
+            << qPrintable(m1.error());
+        ASSERT_TRUE(m1.exec(uR"(
+            update estmast m set emkumk = t.supply, emvat = t.tax, emtkumk = t.total
+              from estmast h
+             cross join lateral korvo_header_totals(
+                       (select sum(d.edkumk) from estdetail d
+                         where d.estmast_member_mid = h.member_mid
+                           and d.estmast_emdate = h.emdate and d.estmast_emno = h.emno),
+                       h.emvat) t
+             where h.member_mid = $1 and m.member_mid = h.member_mid and m.emdate = h.emdate
+               and m.emno = h.emno
+               and (m.emkumk, m.emvat, m.emtkumk) is distinct from (t.supply, t.tax, t.total))"_s,
+                            {mid}))
+            << qPrintable(m1.error());
     }
 
     // Rows of a table that fit `where` ($1 is the member id) as one JSON text, ordered, without
@@ -120,10 +155,25 @@ protected:
             {mid, drop});
     }
 
+    // Sends a's statement as its send dialog does: the send sets the state the statement was
+    // written with ("5" without prices, else "1"). A statement written or sent already is
+    // written again first ("3", its header taking its lines' totals), so that each call is a
+    // first send.
     korvo::PartnerCopyResult sendStatement(const QString &to)
     {
+        const QString now =
+            m1.value(u"select smchk from supmast where site_member_mid = $1 and smno = '0001'"_s,
+                     {a});
+        if (!m1.exec(u"update supmast set smchk = '3' where site_member_mid = $1"_s, {a}))
+            return {false, false, m1.error()};
+        syncTotals(a);
         return korvo::copyToPartner(conn, state, korvo::PartnerDocKind::Statement,
-                                    {u"S2"_s, u"20261210"_s, u"0001"_s}, to);
+                                    {u"S2"_s, u"20261210"_s, u"0001"_s}, to,
+                                    korvo::SendChoice{.state = now == u"5"_s ? u"5"_s : u"1"_s,
+                                                      .resend = false,
+                                                      .site = {},
+                                                      .userId = {},
+                                                      .date = {}});
     }
 
     QString a = uniqueId(u"pa"_s), b = uniqueId(u"pb"_s), c = uniqueId(u"pc"_s);

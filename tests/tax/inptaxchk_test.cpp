@@ -168,12 +168,20 @@ TEST_F(TaxSend, TheCopyArrivesAtTheBuyerAndAResendReplacesIt)
     // The dialog tells the window to show the invoice anew.
     EXPECT_EQ(result, QDialog::Accepted);
 
-    // Sent again after a line went away: the buyer's copy is replaced, not added to.
+    // A sent invoice is not sent again.
+    w->pMastOpen();
+    EXPECT_EQ(send().value(1), korvo::kSendAlready);
+
+    // Written anew after a line went away, it is sent again: the buyer's copy is replaced, not
+    // added to.
     ASSERT_TRUE(
         company.db.exec(u"delete from taxdetail where taxmast_member_mid = $1 and tdsno = 2"_s,
                         {company.mid}));
-    ASSERT_TRUE(company.db.exec(u"update taxmast set tmtkumk = 1650 where member_mid = $1"_s,
-                                {company.mid}));
+    ASSERT_TRUE(company.db.exec(
+        u"update taxmast set tmcchk = '3', (tmkumk, tmvat, tmtkumk) = (select sum(tdkumk), "
+        "sum(tdvat), sum(tdkumk + tdvat) from taxdetail where taxmast_member_mid = $1) "
+        "where member_mid = $1"_s,
+        {company.mid}));
     w->pMastOpen();
     EXPECT_EQ(send().value(1), u"발송이 완료 되었습니다"_s);
     EXPECT_EQ(receiver(
