@@ -38,14 +38,11 @@ TEST_F(OrdSend, AStaleWindowsChangeAfterTheSendIsRefusedAndReadAgain)
 {
     Connection other;
     ASSERT_TRUE(test::openAsMember(other, company.mid, company.address));
+    SendChoice choice;
+    choice.date = company.ctx.signIn.gsServerDate;
     const PartnerCopyResult sent =
         copyToPartner(other, company.ctx.signIn, PartnerDocKind::PurchaseOrder,
-                      {u"$$$$"_s, u"20261210"_s, u"0001"_s}, buyer, [&] {
-                          return ordSendChange(other,
-                                               OrderRef{company.mid, u"$$$$"_s, u"20261210"_s,
-                                                        u"0001"_s},
-                                               u"1"_s, buyer, company.ctx.signIn.gsServerDate);
-                      });
+                      {u"$$$$"_s, u"20261210"_s, u"0001"_s}, buyer, choice);
     ASSERT_TRUE(sent.done) << qPrintable(sent.reason);
 
     auto e = test::entry(*w);
