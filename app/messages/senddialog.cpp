@@ -56,15 +56,13 @@ const QString kSendBusy =
     u"거래처서버가 다른 발송을 처리하는 중이어서 발송되지 않았습니다. 잠시후 다시 시도해 주십시오."_s;
 const QString kSendTooMany = u"보내는 중인 문서가 너무 많습니다. 잠시 후 다시 보내십시오."_s;
 const QString kSendSending =
-    u"다른 사용자가 이 전표를 발송하고 있어 발송되지 않았습니다.\r새로고침 버튼을 눌러 자료를 갱신하시기 바랍니다."_s;
-const QString kSendAlready =
-    u"이미 발송된 전표입니다.\r새로고침 버튼을 눌러 자료를 갱신하시기 바랍니다."_s;
+    u"다른 사용자가 이 전표를 발송하고 있어 발송되지 않았습니다.\r잠시 후 전표를 다시 확인해 주십시오."_s;
+const QString kSendAlready = u"이미 발송된 전표입니다.\r서버에 저장된 전표를 다시 읽습니다."_s;
 const QString kSendConfirmed =
-    u"거래처에서 이미 확인된 전표입니다. 발송할 수 없습니다.\r새로고침 버튼을 눌러 자료를 갱신하시기 바랍니다."_s;
+    u"거래처에서 이미 확인한 전표여서 발송할 수 없습니다.\r서버에 저장된 전표를 다시 읽습니다."_s;
 const QString kSendTotals =
     u"전표의 합계금액이 내역과 맞지 않아 거래처에서 받지 않았습니다. 발송되지 않았습니다."_s;
-const QString kSendGone =
-    u"발송할 전표가 서버에 없습니다.\r새로고침 버튼을 눌러 자료를 갱신하시기 바랍니다."_s;
+const QString kSendGone = u"발송할 전표가 서버에 없습니다.\r서버에 저장된 자료를 다시 읽습니다."_s;
 const QString kSendNetworkBusy =
     u"서버간 연결이 모두 사용 중이어서 발송되지 않았습니다. 잠시후 다시 시도해 주십시오."_s;
 
