@@ -94,13 +94,13 @@ end_group() { # pgid
 
 # The tests' hook: while netctl's user keeps state/test-hold-round, the supervisor's round under
 # the lock waits holding the lock, with a helper process of its own (as a pool it starts would
-# be), and says so in state/test-round-held.
+# be), and says so in state/test-round-held. Its sleeps keep no copy of the lock.
 hold_round() {
     local helper
     (exec sleep 600) 9>&- &
     helper=$!
     echo "$helper" >"$STATE/test-round-held"
-    while [[ -e $STATE/test-hold-round ]] && ((!ending)); do sleep 0.1; done
+    while [[ -e $STATE/test-hold-round ]] && ((!ending)); do sleep 0.1 9>&-; done
     rm -f "$STATE/test-round-held"
     kill "$helper" 2>/dev/null || true
     wait "$helper" 2>/dev/null || true

@@ -265,7 +265,8 @@ begin
                 end if;
             exception when lock_not_available then
                 perform korvo_link_drop(v_link);
-                raise exception 'korvo_busy' using errcode = 'KV009',
+                -- The hint tells a row held at the far server from the links being at work.
+                raise exception 'korvo_busy' using errcode = 'KV009', hint = 'far_lock',
                     detail = format('a lock at %s is held by other work: %s', v_address, sqlerrm);
             when others or query_canceled then
                 -- The far part ends with its link: after a cancel the far session may still

@@ -563,6 +563,7 @@ declare
     v_doc jsonb;
     v_partners text[];
     v_detail text;
+    v_hint text;
     m record;
 begin
     done := false;
@@ -665,8 +666,9 @@ begin
         raise;
     when others then
         -- A lock waited for in vain, the cap (korvo_xfer_call), a lost link, or a refusal.
-        get stacked diagnostics v_detail = pg_exception_detail;
-        code := case when sqlstate = '55P03' then 'busy'
+        get stacked diagnostics v_detail = pg_exception_detail, v_hint = pg_exception_hint;
+        code := case when sqlstate = '55P03' or (sqlstate = 'KV009' and v_hint = 'far_lock')
+                          then 'busy'
                      when sqlstate = '53400' then 'toomany'
                      when sqlstate = 'KV009' or korvo_pool_busy(v_address, sqlerrm) then 'netbusy'
                      when sqlstate like '08%' then 'unreachable'

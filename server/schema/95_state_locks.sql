@@ -59,7 +59,9 @@ end $$;
 -- with the header table's name before), the state column (none: a request for quotation, whose
 -- recipients hold it), the totals, the line's carried-on flag and material code columns, the
 -- columns a statement under modification changes, the header columns a locked document may still
--- change besides its state (none listed: all but the key and totals).
+-- change besides its state: its marks ("...chk") and what the sender writes there for itself
+-- after the send (the e-invoice number, an order's request link), as the network's check
+-- (korvo_xfer_check_rows) leaves them out; every other header column is the copy's too.
 create table if not exists korvo_state_lock_kind (
     kind         text primary key,
     word         text not null,
@@ -85,6 +87,12 @@ insert into korvo_state_lock_kind values
      'tmcchk', '{tmkumk,tmvat,tmtkumk}', '{tdchk,stitem_stcode,tdicode}', '{}', null),
     ('fav', '견적의뢰서', 'favmast', 'favdetail', '{member_mid,fmscode,fmdate,fmno}', null, '{}',
      '{fdchk,stitem_stcode,fdicode}', '{}', '{fmtitle,basecode,fmchk}');
+update korvo_state_lock_kind k
+   set free_head = (select array_agg(a.attname::text order by a.attnum)
+                      from pg_attribute a
+                     where a.attrelid = k.head::regclass and a.attnum > 0 and not a.attisdropped
+                       and (a.attname like '%chk' or a.attname in ('tmtavnetno', 'basecode')))
+ where k.free_head is null;
 
 -- The lock of a header row (as JSON) of a kind: null (free), 'sent', 'confirmed' or, for a sent
 -- statement with a history row, 'modify'.
@@ -191,12 +199,12 @@ begin
             array(select v_old ->> c from unnest(k.keys) c), '/'));
     end if;
     v_new := to_jsonb(new);
-    -- The key, the totals (a statement under modification excepted) and, where listed, every
-    -- column not left free.
+    -- The key, and every column not left free (a statement under modification changes its
+    -- header and totals with its lines: it is sent again).
     if exists (select 1 from unnest(k.keys || case when v_lock = 'modify' then '{}'::text[]
                                                     else k.totals end) c
                 where v_old -> c is distinct from v_new -> c)
-       or (k.free_head is not null
+       or (v_lock <> 'modify'
            and (v_old - k.free_head) is distinct from (v_new - k.free_head)) then
         perform korvo_state_lock_refuse(k.word, v_lock, 'change', array_to_string(
             array(select v_old ->> c from unnest(k.keys) c), '/'));

@@ -108,7 +108,7 @@ TEST(LinkReserve, SixMembersAtTheirFullShareLeaveASeventhItsLinks)
         ASSERT_TRUE(m1.exec(uR"(
             insert into supmast(site_member_mid, site_scode, smdate, smno, smccode, smmid, smchk,
                                 smman, smkumk, smvat, smtkumk)
-            select $1, 'S2', '20261210', lpad(g::text, 4, '0'), 'C1', $2, '1', '김철수', 1000,
+            select $1, 'S2', '20261210', lpad(g::text, 4, '0'), 'C1', $2, '3', '김철수', 1000,
                    100, 1100
               from generate_series(1, $3::int) g)"_s,
                             {mid, b, QString::number(share)}))

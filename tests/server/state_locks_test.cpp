@@ -1,8 +1,9 @@
 // The server keeps a sent or confirmed document as it was sent: through a member's session, a
-// change of its lines or its header totals and its delete are refused with KV012 and a Korean
-// text naming the document and its state, while the moves of its state go through; a written
-// document takes them all (a header total changed alone meets the totals check at commit). A
-// sent statement opened for modification (its history row) takes its lines' figures.
+// change of its lines, its header totals or another header box (the copy holds it too) and its
+// delete are refused with KV012 and a Korean text naming the document and its state, while the
+// moves of its state go through; a written document takes them all (a header total changed alone
+// meets the totals check at commit). A sent statement opened for modification (its history row)
+// takes its lines' figures.
 #include "platform/data/connection.h"
 #include "platform/data/serverreach.h"
 #include "platform/data/workunit.h"
@@ -30,6 +31,7 @@ struct LockKind
     QString setState;         // moves the state to $last ("" for a request: its recipients)
     QStringList lineChange;   // a line's quantity and amount, with the header's totals
     QStringList headChange;   // the header alone
+    QStringList boxChange;    // a header box that is no total (the copy holds it too)
 };
 
 QString where(const QStringList &cols, const QString &prefix = {})
@@ -53,7 +55,7 @@ LockKind taxed(const QString &name, const QString &word, const QString &head, co
                const QString &l, const QStringList &hkey, const QString &extraCols,
                const QString &extraVals)
 {
-    LockKind k{name, word, hkey, head, lines, head + u"_"_s, {}, {}, {}, {}};
+    LockKind k{name, word, hkey, head, lines, head + u"_"_s, {}, {}, {}, {}, {}};
     const QString key = params(int(hkey.size()));
     QStringList lcols;
     for (const QString &c : hkey)
@@ -75,6 +77,7 @@ LockKind taxed(const QString &name, const QString &word, const QString &head, co
                                                                                              l, lw),
                     totals(u"450.5"_s)};
     k.headChange = {totals(u"1350.5"_s)};
+    k.boxChange = {u"update %1 set %2mrefer = '현장 확인 후 하차' where %3"_s.arg(head, l, hw)};
     return k;
 }
 
@@ -102,6 +105,7 @@ const QList<LockKind> &kinds()
                      {},
                      {},
                      {},
+                     {},
                      {}};
         const QString tw = where(tax.hkey);
         const QString tlw = where(tax.hkey, tax.prefix);
@@ -121,6 +125,7 @@ const QList<LockKind> &kinds()
                               + u" and tdsno = 1"_s,
                           taxTotals(u"450.5"_s, u"45"_s)};
         tax.headChange = {taxTotals(u"1350.5"_s, u"135"_s)};
+        tax.boxChange = {u"update taxmast set tmman = '박담당' where "_s + tw};
         v << tax;
         // Request for quotation: no totals; sent once a recipient row is.
         LockKind rfq{u"request for quotation"_s,
@@ -129,6 +134,7 @@ const QList<LockKind> &kinds()
                      u"favmast"_s,
                      u"favdetail"_s,
                      u"favmast_"_s,
+                     {},
                      {},
                      {},
                      {},
@@ -186,7 +192,7 @@ QList<State> statesOf(const LockKind &k)
     return s;
 }
 
-enum class Change { Line, Header, Delete, Unconfirm };
+enum class Change { Line, Header, Box, Delete, Unconfirm };
 
 struct ChangeCase
 {
@@ -198,6 +204,7 @@ const QList<ChangeCase> &changes()
 {
     static const QList<ChangeCase> all{{"a line's quantity and amount", Change::Line},
                                        {"the header alone", Change::Header},
+                                       {"a header box", Change::Box},
                                        {"the whole document deleted", Change::Delete},
                                        {"the state back to written", Change::Unconfirm}};
     return all;
@@ -213,7 +220,7 @@ Outcome expected(const LockKind &k, const State &s, Change c)
     }
     if (!s.locked)
         return c == Change::Header && !rfq ? Outcome::TotalsRefused : Outcome::Stored;
-    if (s.history && c == Change::Line)
+    if (s.history && (c == Change::Line || c == Change::Box))
         return Outcome::Stored;
     if (s.history && c == Change::Header)
         return Outcome::TotalsRefused;   // its totals are free, the commit checks them
@@ -266,8 +273,10 @@ TEST_F(StateLocks, ASentOrConfirmedDocumentTakesOnlyItsStateMoves)
     for (const LockKind &k : kinds()) {
         for (const State &s : statesOf(k)) {
             for (const ChangeCase &c : changes()) {
-                if (c.change == Change::Unconfirm && k.head == u"favmast")
-                    continue;   // a request's recipients hold its state
+                if ((c.change == Change::Unconfirm || c.change == Change::Box)
+                    && k.head == u"favmast")
+                    continue;   // a request's recipients hold its state; its box is the header
+                                // case
                 SCOPED_TRACE(qPrintable(k.name + u", "_s + QString::fromLatin1(s.name) + u": "_s
                                         + QString::fromLatin1(c.name)));
                 const QVariantList key = keyOf(k, ++no);
@@ -293,6 +302,9 @@ TEST_F(StateLocks, ASentOrConfirmedDocumentTakesOnlyItsStateMoves)
                     break;
                 case Change::Header:
                     statements = k.headChange;
+                    break;
+                case Change::Box:
+                    statements = k.boxChange;
                     break;
                 case Change::Delete:
                     statements = {u"delete from %1 where %2"_s.arg(k.lines,
