@@ -187,9 +187,10 @@ TEST_F(CrossLinkBusy, OneMembersManyConnectionsLeaveAnotherMembersLinks)
 }
 
 // A write across servers that meets a row another transaction holds at the far server is told
-// the network is busy at once, its link given back: the copy's claim of the rows it replaces
-// waits for none, other locks there only briefly (korvo_xfer_lock_wait). Each case's holder keeps
-// the row until the write has answered.
+// busy at once (a copy: the partner's server busy with a send; another write: the network
+// busy), its link given back: the copy's claim of the rows it replaces waits for none, other
+// locks there only briefly (korvo_xfer_lock_wait). Each case's holder keeps the row until the
+// write has answered.
 TEST_F(CrossLinkBusy, AWriteMeetingARowHeldAtTheFarServerIsToldBusy)
 {
     writeStatement(a);
@@ -207,7 +208,7 @@ TEST_F(CrossLinkBusy, AWriteMeetingARowHeldAtTheFarServerIsToldBusy)
          u"select from supmast where site_member_mid = $1 for update"_s,
          [&]() -> std::optional<korvo::DbError> {
              const auto r = sendStatement(b);
-             EXPECT_EQ(r.failure, korvo::CopyFailure::NetworkBusy) << qPrintable(r.reason);
+             EXPECT_EQ(r.failure, korvo::CopyFailure::Busy) << qPrintable(r.reason);
              return std::nullopt;
          }},
         {"a company record the central server holds", u"base"_s,

@@ -199,11 +199,13 @@ TEST(LinkReserve, SixMembersAtTheirFullShareLeaveASeventhItsLinks)
     ASSERT_TRUE(stop->exec(u"select pg_advisory_unlock_all()"_s));
     sends.clear();
     // (A member's copies side by side that each write the rows its documents share there, the
-    // first time, meet the first one's part: told busy at once, not waited for.)
+    // first time, meet the first one's part: told at once that the partner's server is busy, not
+    // waited for.)
     int sent = 0;
     for (const QString &a : answers) {
         sent += a == u"true:"_s ? 1 : 0;
-        EXPECT_TRUE(a == u"true:"_s || a.startsWith(u"false:the network is busy"_s))
+        EXPECT_TRUE(a == u"true:"_s || a.startsWith(u"false:the network is busy"_s)
+                    || a.startsWith(u"false:the partner's server is busy"_s))
             << qPrintable(a);
     }
     EXPECT_GE(sent, full);
