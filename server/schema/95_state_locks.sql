@@ -21,7 +21,9 @@
 -- line change after the send sees the sent state, a send after it copies the changed line.
 -- Not held: the maintenance login and superusers (operators' repairs, fixtures and demo data
 -- written step by step), and the peer login, which writes the partner copies as they were sent
--- and the confirmations' states. Idempotent.
+-- and the confirmations' states. The triggers' own condition passes those logins over without
+-- calling the trigger (the demo's load writes thousands of lines); other superusers are found
+-- inside. Idempotent.
 
 create or replace function korvo_state_lock_exempt() returns boolean
 language sql stable security definer set search_path = pg_catalog, pg_temp as $$
@@ -272,10 +274,12 @@ revoke all on function korvo_state_lock_lines_%1$s() from public;
 
 drop trigger if exists korvo_state_lock on %2$I;
 create trigger korvo_state_lock before update or delete on %2$I
-    for each row execute function korvo_state_lock_head_%1$s();
+    for each row when (session_user <> all ('{ubo,korvo_peer,postgres}'::name[]))
+    execute function korvo_state_lock_head_%1$s();
 drop trigger if exists korvo_state_lock on %6$I;
 create trigger korvo_state_lock before insert or update or delete on %6$I
-    for each row execute function korvo_state_lock_lines_%1$s();
+    for each row when (session_user <> all ('{ubo,korvo_peer,postgres}'::name[]))
+    execute function korvo_state_lock_lines_%1$s();
 $f$,
             k.kind, k.head, hwhere_old, hwhere_new, lkey_changed, k.lines);
     end loop;
