@@ -4,6 +4,7 @@
 // the server's own pool full names this server. They fill pools of server 1 for a while, which
 // would hold up every other test's sends: they run alone.
 #include "platform/data/serverreach.h"
+#include "tests/support/heldsends.h"
 #include "tests/support/partnercopy_fixture.h"
 #include "tests/support/qstringprint.h"
 
@@ -139,37 +140,21 @@ TEST_F(CrossLinkBusy, OneMembersManyConnectionsLeaveAnotherMembersLinks)
     const auto stop = PgSession::superuser(u"member2"_s);
     ASSERT_TRUE(stop->exec(u"select pg_advisory_lock(korvo_xfer_hold_key('copy:' || $1))"_s, {c}))
         << qPrintable(stop->error());
-    std::atomic<int> finished = 0;
-    std::vector<QString> answers(kConnections);
-    std::vector<std::jthread> senders;
+    korvo::test::SendsAtOnce sends;
     // Let go before the senders are joined, however the test ends.
     const auto letGo = qScopeGuard([&] { stop->exec(u"select pg_advisory_unlock_all()"_s); });
-    for (int k = 0; k < kConnections; ++k)
-        senders.emplace_back([&, k] {
-            PgSession &s = *sessions[size_t(k)];
-            s.exec(u"begin"_s);
-            answers[size_t(k)] = s.value(sendSql(k + 1), {b});
-            if (answers[size_t(k)].isNull())
-                answers[size_t(k)] = s.error();
-            s.exec(u"rollback"_s);
-            ++finished;
-        });
-    // (The superuser sees what other logins' sessions wait for.)
+    sends.start(
+        sessions, [&](size_t k) { return sendSql(int(k) + 1); }, b);
     const auto su2 = PgSession::superuser(u"member2"_s);
-    const auto waiting = [&] {
-        return su2
-            ->value(u"select count(*) from pg_stat_activity where wait_event_type = 'Lock' "
-                    "and application_name = any($1::text[])"_s,
-                    {u"{"_s + links.join(u',') + u"}"_s})
-            .toInt();
-    };
+    const auto waiting = [&] { return korvo::test::waitingOnLocks(*su2, links); };
     const auto deadline = std::chrono::steady_clock::now()
                           + korvo::test::slowMachineDeadline(std::chrono::seconds(2));
     const int refused = share < size ? kConnections - share : 0;
-    while ((waiting() < share || finished < refused) && std::chrono::steady_clock::now() < deadline)
+    while ((waiting() < share || sends.finished < refused)
+           && std::chrono::steady_clock::now() < deadline)
         QThread::msleep(20);
     ASSERT_EQ(waiting(), share);
-    ASSERT_GE(finished.load(), refused);
+    ASSERT_GE(sends.finished.load(), refused);
 
     // The other member of server 1, meanwhile: lookups there and at the central server, a send.
     const auto users =
@@ -181,8 +166,8 @@ TEST_F(CrossLinkBusy, OneMembersManyConnectionsLeaveAnotherMembersLinks)
     EXPECT_TRUE(sent.done) << qPrintable(sent.reason);
     // c's sends past its share were told the network is busy, holding no link meanwhile.
     int busy = 0;
-    for (int k = 0; k < kConnections; ++k)
-        busy += answers[size_t(k)].startsWith(u"false:the network is busy"_s) ? 1 : 0;
+    for (const QString &a : sends.answers)
+        busy += a.startsWith(u"false:the network is busy"_s) ? 1 : 0;
     EXPECT_EQ(busy, refused);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/data/serverreach.h"
 #include "platform/data/workunit.h"
 #include "tests/support/testnet.h"
+#include "tests/support/unitrun.h"
 
 #include <gtest/gtest.h>
 
@@ -269,16 +270,7 @@ protected:
     // Runs the statements as one unit; the commit's error when there is one.
     std::optional<korvo::DbError> unit(const Doc &d, const QStringList &statements)
     {
-        WorkUnit u(conn);
-        for (const QString &sql : statements) {
-            auto r = conn.exec(sql, d.keyValues());
-            if (!r)
-                return r.error();
-        }
-        auto committed = u.commit();
-        if (!committed)
-            return committed.error();
-        return std::nullopt;
+        return korvo::test::runUnit(conn, statements, d.keyValues());
     }
 
     const QString mid = korvo::test::uniqueId(u"HT"_s);

@@ -4,6 +4,7 @@
 // member server 1 for a while: it runs alone.
 #include "tests/server/session_fixture.h"
 #include "tests/support/deadline.h"
+#include "tests/support/heldsends.h"
 #include "tests/support/qstringprint.h"
 
 #include <QJsonDocument>
@@ -147,33 +148,18 @@ TEST(LinkReserve, SixMembersAtTheirFullShareLeaveASeventhItsLinks)
         ASSERT_TRUE(
             stop->exec(u"select pg_advisory_lock(korvo_xfer_hold_key('copy:' || $1))"_s, {mids[i]}))
             << qPrintable(stop->error());
-    std::atomic<int> finished = 0;
-    std::vector<QString> answers(senders.size());
-    std::vector<std::jthread> sends;
+    korvo::test::SendsAtOnce sends;
     // Let go before the sends are joined, however the test ends.
     const auto letGo = qScopeGuard([&] { stop->exec(u"select pg_advisory_unlock_all()"_s); });
-    for (size_t k = 0; k < senders.size(); ++k)
-        sends.emplace_back([&, k] {
-            PgSession &s = *senders[k];
-            s.exec(u"begin"_s);
-            answers[k] = s.value(sendSql(docs[k]), {b});
-            if (answers[k].isNull())
-                answers[k] = s.error();
-            s.exec(u"rollback"_s);
-            ++finished;
-        });
+    sends.start(
+        senders, [&](size_t k) { return sendSql(docs[k]); }, b);
     const auto su2 = PgSession::superuser(u"member2"_s);
-    const auto waiting = [&] {
-        return su2
-            ->value(u"select count(*) from pg_stat_activity where wait_event_type = 'Lock' "
-                    "and application_name = any($1::text[])"_s,
-                    {u"{"_s + links.join(u',') + u"}"_s})
-            .toInt();
-    };
+    const auto waiting = [&] { return korvo::test::waitingOnLocks(*su2, links); };
     const int refused = int(senders.size()) - held;
-    ASSERT_TRUE(
-        waitFor([&] { return waiting() == held && finished >= refused; }, std::chrono::seconds(15)))
-        << waiting() << " sends hold a link at member server 2, " << finished.load() << " finished";
+    ASSERT_TRUE(waitFor([&] { return waiting() == held && sends.finished >= refused; },
+                        std::chrono::seconds(15)))
+        << waiting() << " sends hold a link at member server 2, " << sends.finished.load()
+        << " finished";
     // Each of the six holds its first place, and together they hold every common place.
     EXPECT_EQ(su1->value(u"select count(*) from pg_locks where locktype = 'advisory' "
                          "and objsubid = 3 and granted"_s)
@@ -193,16 +179,16 @@ TEST(LinkReserve, SixMembersAtTheirFullShareLeaveASeventhItsLinks)
 
     // The sends past the share were told the network is busy; the held ones go once let go.
     int busy = 0;
-    for (int k = 0; k < int(answers.size()); ++k)
-        busy += answers[size_t(k)].startsWith(u"false:the network is busy"_s) ? 1 : 0;
+    for (const QString &a : sends.answers)
+        busy += a.startsWith(u"false:the network is busy"_s) ? 1 : 0;
     EXPECT_EQ(busy, refused);
     ASSERT_TRUE(stop->exec(u"select pg_advisory_unlock_all()"_s));
-    sends.clear();
+    sends.threads.clear();
     // (A member's copies side by side that each write the rows its documents share there, the
     // first time, meet the first one's part: told at once that the partner's server is busy, not
     // waited for.)
     int sent = 0;
-    for (const QString &a : answers) {
+    for (const QString &a : sends.answers) {
         sent += a == u"true:"_s ? 1 : 0;
         EXPECT_TRUE(a == u"true:"_s || a.startsWith(u"false:the network is busy"_s)
                     || a.startsWith(u"false:the partner's server is busy"_s))

@@ -4,6 +4,7 @@
 // to the same server keeps the outer call's place, also when the inner one fails.
 #include "tests/server/session_fixture.h"
 #include "tests/support/deadline.h"
+#include "tests/support/heldsends.h"
 #include "tests/support/qstringprint.h"
 
 #include <QThread>
@@ -88,13 +89,7 @@ TEST(LinkShare, NoSettingAClientWritesSkipsTheShare)
         });
     // (Seen from a session of its own: a transaction sees the activity of its first look.)
     const auto watch = PgSession::superuser(u"base"_s);
-    const auto waiting = [&] {
-        return watch
-            ->value(u"select count(*) from pg_stat_activity where wait_event_type = 'Lock' "
-                    "and application_name = any($1::text[])"_s,
-                    {u"{"_s + links.join(u',') + u"}"_s})
-            .toInt();
-    };
+    const auto waiting = [&] { return korvo::test::waitingOnLocks(*watch, links); };
     ASSERT_TRUE(waitForShare([&] { return waiting() == kShare; }))
         << waiting() << " of the six renewals wait at the central server";
 

@@ -8,6 +8,7 @@
 #include "platform/data/serverreach.h"
 #include "platform/data/workunit.h"
 #include "tests/support/testnet.h"
+#include "tests/support/unitrun.h"
 
 #include <gtest/gtest.h>
 
@@ -245,16 +246,7 @@ protected:
 
     std::optional<korvo::DbError> unit(const QStringList &statements, const QVariantList &values)
     {
-        WorkUnit u(conn);
-        for (const QString &sql : statements) {
-            auto r = conn.exec(sql, values);
-            if (!r)
-                return r.error();
-        }
-        auto committed = u.commit();
-        if (!committed)
-            return committed.error();
-        return std::nullopt;
+        return korvo::test::runUnit(conn, statements, values);
     }
 
     QString count(const QString &table, const QString &w, const QVariantList &key)
