@@ -122,7 +122,7 @@ now_ms() { local t=${EPOCHREALTIME/[.,]/}; NOW=$((t / 1000)); }
 # now and without back-off (start, startone, reset); HUP, a round under the lock; TERM, it ends
 # its pools and exits. Whatever it starts runs without the lock's descriptor (9).
 supervise() {
-    local n p rc keeper timer=0 due=0 lockjob=0 look=1 want=0 ending=0 lock pgrun=()
+    local n p rc keeper timer=0 due=0 lockjob=0 tick=0 look=1 want=0 ending=0 lock pgrun=()
     local -A child=() started=() fails=() after=()
     lock=$(state_file lifecycle.lock)
     cd /
@@ -143,10 +143,30 @@ supervise() {
             flock 9 &
             lockjob=$!
         fi
-        p= rc=0
-        wait -n -p p || rc=$?
-        [[ -n ${p:-} ]] || continue   # wait unsets it when a signal ended the wait
-        if ((p == lockjob)); then
+        # A child that ended without `wait -n` naming it (bash can take a child's end while the
+        # supervisor runs something else and then not report it) is found gone here; its status
+        # is kept for `wait PID` (127 when not: a lock child's end then counts as a failure, the
+        # lock is given back and asked for again).
+        p=
+        for n in "$lockjob" "$timer" "$tick" "${child[@]}"; do
+            ((n == 0)) || kill -0 "$n" 2>/dev/null || { p=$n; break; }
+        done
+        if [[ -n $p ]]; then
+            rc=0
+            wait "$p" 2>/dev/null || rc=$?
+        else
+            # While the lock is asked for, a tick wakes the supervisor each second to look.
+            if ((lockjob && !tick)); then
+                sleep 1 9>&- &
+                tick=$!
+            fi
+            p= rc=0
+            wait -n -p p || rc=$?
+            [[ -n ${p:-} ]] || continue   # wait unsets it when a signal ended the wait
+        fi
+        if ((p == tick)); then
+            tick=0
+        elif ((p == lockjob)); then
             lockjob=0
             if ((rc == 0)); then
                 want=0
@@ -176,7 +196,7 @@ supervise() {
     # Its pools end with it, before it exits (netctl stop stops the servers first).
     for n in "${!child[@]}"; do kill -TERM "${child[$n]}" 2>/dev/null || true; done
     for n in "${!child[@]}"; do wait "${child[$n]}" 2>/dev/null || true; : >"$STATE/pool.$n"; done
-    for p in "$keeper" "$timer" "$lockjob"; do ((p == 0)) || kill "$p" 2>/dev/null || true; done
+    for p in "$keeper" "$timer" "$lockjob" "$tick"; do ((p == 0)) || kill "$p" 2>/dev/null || true; done
     exit 0
 }
 
