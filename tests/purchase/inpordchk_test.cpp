@@ -7,6 +7,7 @@
 #include "platform/data/connection.h"
 #include "tests/support/testnet.h"
 #include "tests/purchase/ordsend_fixture.h"
+#include "tests/sales/stale_send_table.h"
 #include "tests/support/entryaccess.h"
 
 #include <QApplication>
@@ -273,6 +274,36 @@ TEST_F(OrdSend, MobileNumberChecksStopTheSendWithNothingChanged)
               u"0"_s);
     EXPECT_EQ(order(u"omchk"_s), u"1"_s);
 }
+
+}   // namespace
+}   // namespace korvo
+
+namespace korvo {
+namespace {
+
+// The order window's actions on an order another PC sent meanwhile.
+using OrdStale = test::StaleTable<test::OrdSend>;
+
+TEST_P(OrdStale, IsRefusedAndShowsTheOrderAsSent)
+{
+    test::StaleDoc doc{PartnerDocKind::PurchaseOrder,
+                       {u"$$$$"_s, u"20261210"_s, u"0001"_s},
+                       {},
+                       u"omchk"_s,
+                       u"odqty"_s,
+                       u"2"_s,
+                       u"select string_agg(odsno::text || ':' || odqty::text || ':' || "
+                       "odkumk::text, ',' order by odsno) from orddetail "
+                       "where ordmast_site_member_mid = $1"_s};
+    doc.choice.date = company.ctx.signIn.gsServerDate;
+    run(*w, doc, [this] { return send(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StaleWindow, OrdStale,
+    ::testing::ValuesIn(test::staleCases(u"발송된 발주서는 고칠 수 없습니다."_s,
+                                         u"발송된 발주서는 삭제할 수 없습니다."_s)),
+    test::staleCaseName);
 
 }   // namespace
 }   // namespace korvo

@@ -13,6 +13,8 @@
 #include "tests/support/mailsink.h"
 #include "tests/support/sentmail.h"
 #include "tests/support/entryaccess.h"
+#include "tests/sales/stale_send_table.h"
+#include "tests/support/modalwindow.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -446,6 +448,47 @@ TEST_F(EstSend, EmailNamesTheWriterTheWindowShowsWhenSent)
         dialog.reset();
     }
 }
+
+}   // namespace
+}   // namespace korvo
+
+namespace korvo {
+namespace {
+
+// The estimate window's actions on an estimate another PC sent meanwhile.
+using EstStale = test::StaleTable<EstSend>;
+
+TEST_P(EstStale, IsRefusedAndShowsTheEstimateAsSent)
+{
+    test::StaleDoc doc{PartnerDocKind::Estimate,
+                       {u"20261210"_s, u"0001"_s},
+                       {},
+                       u"emchk"_s,
+                       u"edqty"_s,
+                       u"2"_s,
+                       u"select string_agg(edsno::text || ':' || edqty::text || ':' || "
+                       "edkumk::text, ',' order by edsno) from estdetail "
+                       "where estmast_member_mid = $1"_s};
+    doc.choice.site = u"B-SITE"_s;
+    doc.headerBox = u"edtMan"_s;   // the estimate's contact: it has no customer's contact box
+    // The send from the window's button, as the window opens its dialog.
+    run(*w, doc, [this] {
+        test::whenModal<TfrmInpEstChk>(w, [](TfrmInpEstChk &d) {
+            d.chkSMS->setChecked(false);
+            d.btnTrans->click();
+            if (d.isVisible())
+                d.reject();
+        });
+        w->btnTnsEstClick();
+        return QStringList();   // the table's own script sees the dialog's boxes
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StaleWindow, EstStale,
+    ::testing::ValuesIn(test::staleCases(u"발송된 견적서는 고칠 수 없습니다."_s,
+                                         u"발송된 견적서는 삭제할 수 없습니다."_s)),
+    test::staleCaseName);
 
 }   // namespace
 }   // namespace korvo

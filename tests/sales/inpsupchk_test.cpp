@@ -6,6 +6,8 @@
 #include "sales/inpsup.h"
 #include "sales/inpsupchk.h"
 #include "tests/sales/supsend_fixture.h"
+#include "tests/sales/stale_send_table.h"
+#include "tests/support/modalwindow.h"
 #include "tests/support/entryaccess.h"
 
 #include <QApplication>
@@ -280,6 +282,45 @@ TEST_F(SupSend, TheWindowsButtonOpensTheDialogAndShowsTheNewState)
     EXPECT_EQ(test::entry(*w).edtNo->text(), u"0001"_s);
     EXPECT_EQ(test::entry(*w).cdstMast.fieldByName(u"smchk"_s).asString(), u"1"_s);
 }
+
+}   // namespace
+}   // namespace korvo
+
+namespace korvo {
+namespace {
+
+// The statement window's actions on a statement another PC sent meanwhile.
+using SupStale = test::StaleTable<SupSend>;
+
+TEST_P(SupStale, IsRefusedAndShowsTheStatementAsSent)
+{
+    const test::StaleDoc doc{PartnerDocKind::Statement,
+                             {u"$$$$"_s, u"20261210"_s, u"0001"_s},
+                             {},
+                             u"smchk"_s,
+                             u"sdqty"_s,
+                             u"2"_s,
+                             u"select string_agg(sdsno::text || ':' || sdqty::text || ':' || "
+                             "sdkumk::text, ',' order by sdsno) from supdetail "
+                             "where supmast_site_member_mid = $1"_s};
+    // The send from the window's button, as the window opens its dialog.
+    run(*w, doc, [this] {
+        test::whenModal<TfrmInpSupChk>(w, [](TfrmInpSupChk &d) {
+            d.chkSMS->setChecked(false);
+            d.btnTrans->click();
+            if (d.isVisible())
+                d.reject();
+        });
+        w->btnTnsSupClick();
+        return QStringList();   // the table's own script sees the dialog's boxes
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(StaleWindow, SupStale,
+                         ::testing::ValuesIn(test::staleCases(
+                             u"발송된 거래명세서는 고칠 수 없습니다. 수정을 누른 뒤 고치십시오."_s,
+                             u"발송된 거래명세서는 삭제할 수 없습니다."_s)),
+                         test::staleCaseName);
 
 }   // namespace
 }   // namespace korvo
