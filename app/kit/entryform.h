@@ -449,9 +449,10 @@ private:
     // A read of the day's list failed once the shown document was let go: nothing is shown and
     // nothing can be edited until a load succeeds; the message says so, with `reason`.
     void showNoDocument(const QString &reason);
-    // A store refused because the document on the server changed or is locked since it was
-    // read (staleRow): says so and offers to read it again ("다시 읽기"), which drops the change.
-    void offerReadAgain(const QString &what, const QString &reason);
+    // A store or delete refused because the document on the server changed or is locked since
+    // it was read (staleRow): says so (`refused`, the server's `reason`) and offers to read it
+    // again ("다시 읽기"), which drops what was not stored; `choices` says what each answer does.
+    void offerReadAgain(const QString &refused, const QString &reason, const QString &choices);
     // Whether every line of cdstDetail belongs to the header shown (the key the lines were
     // read for): lines are stored only with their own header's totals.
     bool linesBelongToShownHeader();

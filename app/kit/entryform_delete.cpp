@@ -3,6 +3,7 @@
 
 #include "app/host/formhost.h"
 #include "platform/data/connection.h"
+#include "platform/data/serverreach.h"
 #include "platform/data/workunit.h"
 #include "platform/os/softassert.h"
 #include "platform/ui/msgbox.h"
@@ -79,7 +80,11 @@ bool EntryForm::deleteDocument(const LineCleanup &eachLine, const SideRows &side
     if (bar)
         bar->setPosition(0);
     if (!done) {
-        showError(u"전표가 삭제되지 않았습니다.\r\r"_s + done.error().message);
+        if (staleRow(done.error()))
+            offerReadAgain(u"전표가 삭제되지 않았습니다."_s, done.error().message,
+                           u"(예: 다시 읽기. 아니오: 화면을 그대로 둡니다.)"_s);
+        else
+            showError(u"전표가 삭제되지 않았습니다.\r\r"_s + done.error().message);
         return false;
     }
     m_linesKey.clear();

@@ -139,19 +139,20 @@ bool EntryForm::storeDocument()
         return true;
     const DbError refused = stored ? cdstMast.lastError() : stored.error();
     if (staleRow(refused))
-        offerReadAgain(what, refused.message);
+        offerReadAgain(
+            what + u" 저장되지 않았습니다."_s, refused.message,
+            u"(예: 다시 읽기, 저장되지 않은 변경은 버립니다. 아니오: 변경을 화면에 남깁니다.)"_s);
     else
         showNotSaved(what, refused.message);
     return false;
 }
 
-void EntryForm::offerReadAgain(const QString &what, const QString &reason)
+void EntryForm::offerReadAgain(const QString &refused, const QString &reason,
+                               const QString &choices)
 {
-    const int answer = fMsgBox(
-        what + u" 저장되지 않았습니다.\r\r"_s + reason
-            + u"\r\r서버에 저장된 전표를 다시 읽으시겠습니까?\r"
-              "(예: 다시 읽기, 저장되지 않은 변경은 버립니다. 아니오: 변경을 화면에 남깁니다.)"_s,
-        u"다시 읽기"_s, MB_YESNO | MB_ICONWARNING);
+    const int answer = fMsgBox(refused + u"\r\r"_s + reason
+                                   + u"\r\r서버에 저장된 전표를 다시 읽으시겠습니까?\r"_s + choices,
+                               u"다시 읽기"_s, MB_YESNO | MB_ICONWARNING);
     if (answer != IDYES)
         return;
     // Read once the box's caller (a grid's commit, a flush) has returned: nothing of the refused

@@ -62,7 +62,9 @@ TEST_F(OrdSend, AStaleWindowsChangeAfterTheSendIsRefusedAndReadAgain)
         static const QRegularExpression latin(u"[A-Za-z]{3,}"_s);
         EXPECT_FALSE(latin.match(b.text).hasMatch()) << qPrintable(b.text);
     }
-    QTRY_COMPARE(e.cdstMast.fieldByName(u"omchk"_s).asString(), u"1"_s);
+    // The read runs on the event loop's next turn, once the box's caller has returned.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.cdstMast.fieldByName(u"omchk"_s).asString(), u"1"_s);
     EXPECT_EQ(e.cdstDetail.changeCount(), 0);
     EXPECT_EQ(e.cdstMast.changeCount(), 0);
     e.cdstDetail.first();

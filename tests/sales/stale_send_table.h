@@ -35,7 +35,6 @@ struct StaleCase
     StaleAct act;
     QString text;     // the refusal the window's box shows
     bool readAgain;   // the box asks "다시 읽기" (answered 예)
-    bool atOnce;      // the window shows the document as the server holds it right after
 };
 
 inline void PrintTo(const StaleCase &c, std::ostream *os)
@@ -55,16 +54,15 @@ struct StaleDoc
 };
 
 // The cases of a kind: `changed` the server's refusal of a change, `deleted` of the delete. A
-// refused store asks "다시 읽기"; the send dialog says the document was sent already and the
-// window reads it again. A refused delete says it was not done and leaves the window showing the
-// document as it read it (no "다시 읽기").
+// refused store or delete asks "다시 읽기"; the send dialog says the document was sent already
+// and the window reads it again.
 inline std::vector<StaleCase> staleCases(const QString &changed, const QString &deleted)
 {
     const QString already = u"이미 발송된 전표입니다."_s;
-    return {{"LineChange", StaleAct::LineChange, changed, true, true},
-            {"HeaderBox", StaleAct::HeaderBox, changed, true, true},
-            {"Delete", StaleAct::Delete, deleted, false, false},
-            {"Send", StaleAct::Send, already, false, true}};
+    return {{"LineChange", StaleAct::LineChange, changed, true},
+            {"HeaderBox", StaleAct::HeaderBox, changed, true},
+            {"Delete", StaleAct::Delete, deleted, true},
+            {"Send", StaleAct::Send, already, false}};
 }
 
 inline std::string staleCaseName(const ::testing::TestParamInfo<StaleCase> &info)
@@ -118,16 +116,11 @@ protected:
             return b.caption == u"다시 읽기"_s;
         });
         EXPECT_EQ(asked, c.readAgain) << qPrintable(all);
-        // The window shows the document as the server holds it (sent) or, after a refused delete, as
-        // it read it; nothing of the action is kept.
+        // The window shows the document as the server holds it (sent); nothing of the action is
+        // kept.
         QCoreApplication::processEvents();
-        if (c.atOnce) {
-            EXPECT_EQ(e.cdstMast.fieldByName(doc.state).asString(), u"1"_s)
-                << "the window still shows the document as written";
-        } else {
-            // Nothing is offered: the window keeps the document as it read it.
-            EXPECT_EQ(e.cdstMast.fieldByName(doc.state).asString(), u"3"_s);
-        }
+        EXPECT_EQ(e.cdstMast.fieldByName(doc.state).asString(), u"1"_s)
+            << "the window still shows the document as written";
         EXPECT_EQ(e.cdstDetail.changeCount(), 0);
         EXPECT_EQ(e.cdstMast.changeCount(), 0);
         e.cdstDetail.first();
