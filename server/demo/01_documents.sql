@@ -48,40 +48,17 @@ begin
            cross join lateral generate_series(1, dd.cnt) g
            cross join lateral (select 1 + floor(random() * cardinality(v_custs))::int as i
                                 where g is not null) c) s;
+    -- Its size known to the planner: the updates below join it with the headers by key.
+    analyze demo_head;
 
-    for k in select distinct tbl, l, sales from demo_head loop
+    for k in select distinct tbl, l, sales from demo_head order by 1 loop
         execute format($q$
             insert into %1$smast (site_member_mid, site_scode, %2$smdate, %2$smno, %2$smsucode)
             select $1, scode, dt, no, '##########' from demo_head where tbl = %1$L$q$, k.tbl, k.l)
             using p_mid;
-        execute format($q$
-            insert into %1$sdetail (%1$smast_site_member_mid, %1$smast_site_scode, %1$smast_%2$smdate,
-                                    %1$smast_%2$smno, %2$sdsno, %2$sdseq, stitem_stcode, %2$sdicode,
-                                    %2$sdqty, %2$sdupr, %2$sdkumk)
-            select $1, h.scode, h.dt, h.no, n, n, $2[i.i], '000', q.qty,
-                   round($3[i.i] * case when %3$L then 1 else 0.85 end), 0
-              from demo_head h
-             cross join lateral generate_series(1, h.nlines) n
-             cross join lateral (select 1 + floor(random() * cardinality($2))::int as i where n > 0) i
-             cross join lateral (select 1 + floor(random() * 40)::int as qty where n > 0) q
-             where h.tbl = %1$L$q$, k.tbl, k.l, k.sales)
-            using p_mid, v_items, v_prices;
-        execute format('update %1$sdetail set %2$sdkumk = %2$sdqty * %2$sdupr where %1$smast_site_member_mid = $1',
-                       k.tbl, k.l) using p_mid;
-        -- Header totals from the lines (damage and disposal slips have no tax).
-        execute format($q$
-            update %1$smast m
-               set %2$smkumk = s.kumk,
-                   %2$smvat = case when %3$L in ('jun', 'los') then null else s.kumk * 0.1 end,
-                   %2$smtkumk = case when %3$L in ('jun', 'los') then null else s.kumk * 1.1 end
-              from (select %1$smast_site_scode as scode, %1$smast_%2$smdate as dt, %1$smast_%2$smno as no,
-                           sum(%2$sdkumk) as kumk
-                      from %1$sdetail where %1$smast_site_member_mid = $1 group by 1, 2, 3) s
-             where m.site_member_mid = $1 and m.site_scode = s.scode and m.%2$smdate = s.dt
-               and m.%2$smno = s.no$q$, k.tbl, k.l, k.tbl) using p_mid;
     end loop;
 
-    -- Who and for whom.
+    -- Who and for whom, before the lines, so that the stock triggers move no line's totals.
     update supmast m
        set smccode = h.ccode, smman = v_man, smmid = coalesce(h.cmid, ''),
            smchk = case when not h.sent then '3'
@@ -111,6 +88,35 @@ begin
       from demo_head h
      where h.tbl = 'hin' and m.site_member_mid = p_mid and m.site_scode = h.scode
        and m.hmdate = h.dt and m.hmno = h.no;
+
+    for k in select distinct tbl, l, sales from demo_head order by 1 loop
+        execute format($q$
+            insert into %1$sdetail (%1$smast_site_member_mid, %1$smast_site_scode, %1$smast_%2$smdate,
+                                    %1$smast_%2$smno, %2$sdsno, %2$sdseq, stitem_stcode, %2$sdicode,
+                                    %2$sdqty, %2$sdupr, %2$sdkumk)
+            select $1, h.scode, h.dt, h.no, n, n, $2[i.i], '000', q.qty, u.upr, q.qty * u.upr
+              from demo_head h
+             cross join lateral generate_series(1, h.nlines) n
+             cross join lateral (select 1 + floor(random() * cardinality($2))::int as i where n > 0) i
+             cross join lateral (select 1 + floor(random() * 40)::int as qty where n > 0) q
+             cross join lateral (select round($3[i.i] * case when %3$L then 1 else 0.85 end)) u(upr)
+             where h.tbl = %1$L$q$, k.tbl, k.l, k.sales)
+            using p_mid, v_items, v_prices;
+        -- The new rows' numbers known to the planner (the load is one unit; nothing else
+        -- analyzes them before its commit): the updates below join headers with their lines.
+        execute format('analyze %1$smast, %1$sdetail', k.tbl);
+        -- Header totals from the lines (damage and disposal slips have no tax).
+        execute format($q$
+            update %1$smast m
+               set %2$smkumk = s.kumk,
+                   %2$smvat = case when %3$L in ('jun', 'los') then null else s.kumk * 0.1 end,
+                   %2$smtkumk = case when %3$L in ('jun', 'los') then null else s.kumk * 1.1 end
+              from (select %1$smast_site_scode as scode, %1$smast_%2$smdate as dt, %1$smast_%2$smno as no,
+                           sum(%2$sdkumk) as kumk
+                      from %1$sdetail where %1$smast_site_member_mid = $1 group by 1, 2, 3) s
+             where m.site_member_mid = $1 and m.site_scode = s.scode and m.%2$smdate = s.dt
+               and m.%2$smno = s.no$q$, k.tbl, k.l, k.tbl) using p_mid;
+    end loop;
 
     -- Estimates: no warehouse; about one a working day, a fifth of them e-mailed.
     insert into estmast (member_mid, emdate, emno, emccode, emchk, emtitle, emman, emplace, ematerm)

@@ -90,11 +90,17 @@ update pg_database set datistemplate = false where datname = 'ubo_template';
 drop database if exists ubo_template with (force);
 create database ubo_template owner postgres encoding 'UTF8' lc_collate 'C.UTF-8' lc_ctype 'C.UTF-8' template template0;
 SQL
-    local f
-    for f in "$ROOT"/server/schema/*.sql; do
-        [[ -f $f ]] || continue
-        psql_su "$name" ubo_template >/dev/null < "$f" || die "loading $(basename "$f") on $name failed"
-    done
+    # The files in one session (a session each cost more than most files), each from the state
+    # of a fresh one (discard all), announced on the standard error so a failure names its file.
+    local f err rc=0
+    err=$(for f in "$ROOT"/server/schema/*.sql; do
+              [[ -f $f ]] || continue
+              printf 'discard all;\n\\warn korvo-schema-file %s\n' "${f##*/}"
+              cat "$f"
+              echo
+          done | psql_su "$name" ubo_template 2>&1 >/dev/null) || rc=$?
+    [[ -z $err ]] || grep -v '^korvo-schema-file ' <<<"$err" >&2 || true
+    ((rc == 0)) || die "loading $(sed -n 's/^korvo-schema-file //p' <<<"$err" | tail -n 1) on $name failed"
     {
         echo "insert into korvo_secret(name, value) values ('pool_socket', '$RUN/$name/pool'), ('pool_port', '$POOLPORT'), ('pool_user', '$(pool_user)'), ('peer_net', '127.0.0.0/8'), ('central_address', '${ADDRS[0]}'), ('peer_ca', '$RUN/tls/ca.crt'), ('link_pool', '$PEER_POOL_SIZE') on conflict (name) do update set value = excluded.value;"
         if [[ $name == base ]]; then
@@ -139,13 +145,16 @@ select format('rollback prepared %L', gid) from pg_prepared_xacts where database
 \gexec
 SQL
     done
-    # The copy is of the template's files (its size is small, the servers' writes few), which
-    # takes a fraction of a copy through the write-ahead log. Session logins belong to the
-    # databases they were issued for; a fresh database starts without.
-    psql_su "$1" postgres >/dev/null <<'SQL'
+    # Without durability the copy is of the template's files, whose two checkpoints then cost
+    # little; a durable server writes the template through its log instead, which costs less
+    # than those checkpoints. Session logins belong to the databases they were issued for; a
+    # fresh database starts without.
+    local strategy=wal_log
+    [[ ${KORVO_NET_UNSAFE_FAST:-} == 1 ]] && strategy=file_copy
+    psql_su "$1" postgres -v strategy=$strategy >/dev/null <<'SQL'
 select pg_terminate_backend(pid) from pg_stat_activity where datname in ('ubo', 'ubo_template') and pid <> pg_backend_pid();
 drop database if exists ubo with (force);
-create database ubo owner postgres template ubo_template strategy file_copy;
+create database ubo owner postgres template ubo_template strategy :strategy;
 revoke all on database ubo from public;
 grant connect on database ubo to ubo, korvo_gate, korvo_peer, korvo_member, korvo_self;
 do $$ declare r record; begin

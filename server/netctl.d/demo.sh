@@ -43,6 +43,8 @@ load_demo_on() { # name
     # Each file is announced on the standard error (\warn, unbuffered), where netctl reads it.
     {
         echo 'begin;'
+        # The fold of a file's stock changes sorts them in memory.
+        echo "set local work_mem = '64MB';"
         printf '\\set onoff disable\n%s\n\\gexec\n' "$notes"
         for i in "${!files[@]}"; do
             printf '\\warn korvo-demo-file %d\n' "$i"

@@ -31,7 +31,7 @@ as_einv() {
     local tmp
     tmp=$(einv_dir)/tmp
     if [[ $EUID -eq 0 ]]; then
-        (cd / && setpriv --reuid=mysql --regid=mysql --init-groups --reset-env -- env TMPDIR="$tmp" "$@")
+        (cd / && exec setpriv --reuid=mysql --regid=mysql --init-groups --reset-env -- env TMPDIR="$tmp" "$@")
     else
         TMPDIR=$tmp "$@"
     fi
@@ -239,15 +239,23 @@ einv_page_as() {
     fi
 }
 
-# The python program the page runs (in EINV_PYTHON): netctl's own when the page's user may run
-# it, else the system's (netctl's may live in root's home).
+# The pythons the page may run: netctl's own, else the system's (netctl's may live in root's
+# home, closed to the page's user); in EINV_PYTHONS.
+einv_page_pythons() {
+    python_exe
+    EINV_PYTHONS=("$PYTHON")
+    local p
+    p=$(realpath -e /usr/bin/python3 2>/dev/null) && [[ $p != "$PYTHON" ]] && EINV_PYTHONS+=("$p")
+    return 0
+}
+
+# The python program the page runs (in EINV_PYTHON): the first of them the page's user may run.
 einv_page_python() {
     local p
     [[ -n ${EINV_PYTHON:-} ]] && return 0
-    python_exe
+    einv_page_pythons
     einv_page_as
-    for p in "$PYTHON" "$(realpath -e /usr/bin/python3 2>/dev/null)"; do
-        [[ -n $p ]] || continue
+    for p in "${EINV_PYTHONS[@]}"; do
         if (cd / && "${EINV_AS[@]}" /bin/sh -c 'exec "$@"' sh "$p" -c 'import ssl') >/dev/null 2>&1; then
             EINV_PYTHON=$p
             return 0
@@ -256,19 +264,26 @@ einv_page_python() {
     die "no python3 that the e-invoice page's user $(einv_page_user) may run"
 }
 
-# The page's pid when it runs (validated: python running the page's copy, as the page's user).
+# The page's pid when it runs (validated: one of those pythons running the page's copy, as the
+# page's user; which of them the user may run is asked only to start one).
 einv_page_pid() {
-    local pid
-    einv_page_python
+    local pid p uid home
     { read -r pid < "$(state_file einvpage.pid)"; } 2>/dev/null || return 0
-    proc_is "$pid" "$EINV_PYTHON" "$(id -u "$(einv_page_user)")" "$(einv_page_home)/bin/einvoicepage.py" && echo "$pid"
+    einv_page_pythons
+    uid=$(id -u "$(einv_page_user)")
+    home=$(einv_page_home)
+    for p in "${EINV_PYTHONS[@]}"; do
+        if proc_is "$pid" "$p" "$uid" "$home/bin/einvoicepage.py"; then
+            echo "$pid"
+            return 0
+        fi
+    done
     return 0
 }
 
 start_einvoicepage() {
     local home addr=${ADDRS[0]} user group log pid f i
     einv_page_account
-    einv_page_python
     home=$(einv_page_home)
     log=$(einv_page_dir)
     user=$(einv_page_user)
@@ -277,6 +292,7 @@ start_einvoicepage() {
     einv_folder "$home/bin" 755 "$ME" "$(id -gn)"
     einv_folder "$log" 755 "$user" "$group"
     [[ -n $(einv_page_pid) ]] && return 0
+    einv_page_python
     # A page of the earlier layout, run as netctl's user from the source tree, goes.
     stop_own page.pid einvoicepage.py
     rm -f "$home/page.log" "$home/page.err"

@@ -203,18 +203,28 @@ one_server() { # stopone|startone name
 reset_network() {
     for n in "${NAMES[@]}"; do running "$n" || die "server $n is not running; run 'netctl start' first"; done
     make_run_dir
-    # The pools' server sessions end with the databases they are in; pools start afresh.
+    # The pools' server sessions end with the databases they are in; pools start afresh. The
+    # pools' settings are written and the stand-ins made ready while the databases are made
+    # (neither needs them).
     demo_step "empty databases on ${NAMES[*]} (the schema, when it changed) ..."
     stop_pools "${NAMES[@]}"
-    fresh_dbs "${NAMES[@]}"
-    start_pools "${NAMES[@]}"
+    local configuring standins
+    configure_pools "${NAMES[@]}" &
+    configuring=$!
     demo_step "the mail sink, the address page and the e-invoice service ..."
-    start_mailsink
-    start_addresspage
-    start_einvoice
-    load_einvoice fresh
-    start_einvoicepage
-    rm -f "$RUN"/mail/inbox/* "$(einv_page_dir)/page.log"
+    (
+        start_mailsink
+        start_addresspage
+        start_einvoice
+        load_einvoice fresh
+        start_einvoicepage
+        rm -f "$RUN"/mail/inbox/* "$(einv_page_dir)/page.log"
+    ) &
+    standins=$!
+    fresh_dbs "${NAMES[@]}"
+    wait "$configuring" || die "the pools of ${NAMES[*]} could not be configured; see above"
+    start_pools --configured "${NAMES[@]}"
+    wait "$standins" || die "the stand-ins could not be made ready; see above"
     [[ $cmd == demo ]] && load_demo
     echo "network $cmd done"
 }

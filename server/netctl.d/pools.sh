@@ -115,19 +115,21 @@ pool_listens() { # name
 
 # Configures the pools of the named servers (all at once); a running one reloads its settings
 # (SIGHUP), one that does not run the supervisor starts (asked by ask_supervisor, the supervisor
-# started first when none runs). Waits until each listens.
-start_pools() { # name...
-    local name pids=() failed=0 pid i waiting=() left
+# started first when none runs). Waits until each listens. With --configured, the settings of
+# pools that do not run were written already (configure_pools).
+start_pools() { # [--configured] name...
+    local name pids=() failed=0 pid i waiting=() left configured=0
+    [[ ${1:-} == --configured ]] && { configured=1; shift; }
     command -v "$PGBOUNCER" >/dev/null || die "PgBouncer is not installed ($PGBOUNCER)"
     for name in "$@"; do
         pool_pids "$name"
         if ((${#FOUND[@]})); then
             (configure_pool "$name" && kill -HUP "${FOUND[@]}") &
+            pids+=($!)
         else
             waiting+=("$name")
-            configure_pool "$name" &
+            ((configured)) || { configure_pool "$name" & pids+=($!); }
         fi
-        pids+=($!)
     done
     for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
     ((failed == 0)) || die "the pools of ${*} could not be configured; see above"
@@ -147,6 +149,17 @@ start_pools() { # name...
 }
 
 start_pool() { start_pools "$1"; }
+
+# Writes the settings of the named servers' pools (all at once); 1 when one failed.
+configure_pools() { # name...
+    local name pids=() failed=0 pid
+    for name in "$@"; do
+        configure_pool "$name" &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+    return $failed
+}
 
 # Stops the pools of the named servers together (immediate shutdown: their clients are gone or
 # go with them) and waits until each has ended. The supervisor starts none of them again before

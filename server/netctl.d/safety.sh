@@ -15,7 +15,7 @@ as_pg() {
     # Temporary files go to the servers' own folder of the run folder (server_tmp), since the
     # caller's TMPDIR may be closed to the servers' user too.
     if [[ $EUID -eq 0 ]]; then
-        (cd / && TMPDIR=$RUN/tmp runuser -u postgres -- "$@")
+        (cd / && TMPDIR=$RUN/tmp exec runuser -u postgres -- "$@")
     else
         TMPDIR=$RUN/tmp "$@"
     fi
@@ -59,7 +59,7 @@ as_pg_bounded() { # seconds command...
     local seconds=$1
     shift
     if [[ $EUID -eq 0 ]]; then
-        (cd / && TMPDIR=$RUN/tmp timeout -s KILL "$seconds" runuser -u postgres -- "$@")
+        (cd / && TMPDIR=$RUN/tmp exec timeout -s KILL "$seconds" runuser -u postgres -- "$@")
     else
         TMPDIR=$RUN/tmp timeout -s KILL "$seconds" "$@"
     fi
@@ -195,17 +195,17 @@ proc_is() { # pid exe uid [arg | cwd=PATH]
 }
 
 # Ends the processes `pids` (TERM, after `wait` times 50 ms KILL) and waits until they
-# are gone; 1 when one is left.
+# are gone, 5 s at most (looked at every 10 ms: most end at once); 1 when one is left.
 end_procs() { # wait pid...
     local wait=$1 p i left; shift
     (($#)) || return 0
     kill -TERM "$@" 2>/dev/null || true
-    for ((i = 0; i < 100; i++)); do
+    for ((i = 0; i < 500; i++)); do
         left=()
         for p in "$@"; do proc_stat "$p" && [[ ${PROC_STAT[0]} != Z ]] && left+=("$p"); done
         ((${#left[@]})) || return 0
-        ((i == wait)) && kill -KILL "${left[@]}" 2>/dev/null
-        sleep 0.05
+        ((i == wait * 5)) && kill -KILL "${left[@]}" 2>/dev/null
+        sleep 0.01
     done
     return 1
 }

@@ -204,6 +204,7 @@ start_server() { # name
               $(psql_su "$name" postgres -tAc "select count(*) from pg_settings where pending_restart") != 0 ]]; then
             as_pg_bounded "$PG_CTL_WAIT" "$PGBIN/pg_ctl" -D "$RUN/$name/data" -l "$RUN/$name/server.log" -m fast -w -t 60 restart >/dev/null ||
                 die "server $name ($addr:$PORT) did not restart; see $RUN/$name/server.log"
+            running "$name" || die "server $name ($addr:$PORT) did not restart; see $RUN/$name/server.log"
         fi
         return 0
     fi
@@ -213,4 +214,6 @@ start_server() { # name
     pg_file append "$RUN/$name/server.log" </dev/null || exit 1
     as_pg_bounded "$PG_CTL_WAIT" "$PGBIN/pg_ctl" -D "$RUN/$name/data" -l "$RUN/$name/server.log" -w -t 60 start >/dev/null ||
         die "server $name ($addr:$PORT) did not start; see $RUN/$name/server.log"
+    # Its pid noted now, so that later commands find it without reading its pid file.
+    running "$name" || die "server $name ($addr:$PORT) did not start; see $RUN/$name/server.log"
 }

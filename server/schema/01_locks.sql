@@ -31,10 +31,12 @@ begin
                                                      v_secret, 'sha256'), 'hex'), 16))
                      ::bit(64)::bigint];
     end if;
+    -- Each name hashed once: a unit's many rows often name few groups.
     return array(select distinct ('x' || left(encode(public.hmac(jsonb_build_array(p_space, n)::text,
                                                                  v_secret, 'sha256'), 'hex'), 16))
                                  ::bit(64)::bigint
-                   from unnest(p_names) n where n is not null order by 1);
+                   from (select distinct u.n from unnest(p_names) u(n) where u.n is not null) d(n)
+                  order by 1);
 end $$;
 comment on function korvo_lock_keys(text, text[]) is 'server only: keys of advisory locks';
 

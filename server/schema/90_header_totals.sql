@@ -20,10 +20,12 @@
 -- Every statement that inserts or deletes rows notes their documents once per transaction
 -- (korvo_totals_touched, on conflict nothing; one note per statement, from its transition
 -- table), and so does every update of a key, a total or a line amount (a row trigger that
--- fires on those alone: marks and states cost nothing); the first note of a document queues
--- one check at commit (a deferred trigger on that table), which removes the note. So the commit checks each document once, reading its
--- header and lines by key: time linear in what the unit wrote. A check that ran before the
--- commit (set constraints immediate) removed its note, so a later write queues it again.
+-- fires on those alone: marks and states cost nothing); the transaction's first note queues
+-- one check at commit (a deferred trigger on that table, korvo_totals_queued marking the
+-- transaction), which checks every noted document, kind by kind in one query each, and removes
+-- the notes. So the commit reads each document once, its header and lines by key: time linear
+-- in what the unit wrote, with no call per document. A check that ran before the commit (set
+-- constraints immediate) removed the notes and the mark, so a later write queues it again.
 -- Idempotent.
 
 -- The one statement of a document's header totals on the server, used by the check below and by
@@ -60,14 +62,30 @@ create unlogged table if not exists korvo_totals_touched (
     primary key (xid, kind, doc)
 );
 
--- Generates, per kind, the functions that note a written row's document and check one document,
--- and the triggers on its header and line tables.
+-- The transactions whose check at commit is queued: a row from a transaction's first note until
+-- its check (the row goes with a sub-transaction that rolls back, as the check it queued does).
+create unlogged table if not exists korvo_totals_queued (
+    xid   xid8 primary key
+);
+
+-- Whether a new note is its transaction's first since the last check (then the check is
+-- queued): marks the transaction, true only when it was not marked.
+create or replace function korvo_totals_due() returns boolean
+language sql volatile security definer set search_path = public, pg_temp as $$
+    insert into korvo_totals_queued (xid) values (pg_current_xact_id())
+    on conflict (xid) do nothing
+    returning true
+$$;
+revoke all on function korvo_totals_due() from public;
+
+-- Generates, per kind, the functions that note a written row's document and check the documents
+-- a transaction noted, and the triggers on its header and line tables.
 do $gen$
 declare
     k record;
     hcols text;       -- header key columns, as the note's text[]
     dcols text;       -- line key columns, as the note's text[]
-    hwhere text;      -- header found by the note's text[]
+    hwhere text;      -- header found by the note t's text[]
     dwhere text;      -- lines found by the header row h
     hchanged text;    -- what makes a header update worth a check
     dchanged text;    -- what makes a line update worth a check
@@ -110,7 +128,7 @@ begin
             hcols := hcols || format(', %%1$s.%I::text', k.hkey[i]);
             dcols := dcols || format(', %%1$s.%I::text',
                                      replace(k.head, '2', '') || '_' || k.hkey[i]);
-            hwhere := hwhere || format(' and m.%I = p_doc[%s]::%s', k.hkey[i], i,
+            hwhere := hwhere || format(' and m.%I = t.doc[%s]::%s', k.hkey[i], i,
                                        (select t.typname from pg_attribute a
                                           join pg_type t on t.oid = a.atttypid
                                          where a.attrelid = k.head::regclass
@@ -209,34 +227,31 @@ begin
 end $body$;
 revoke all on function korvo_totals_note_rows_%1$s() from public;
 
-create or replace function korvo_totals_check_%1$s(p_doc text[]) returns void
+drop function if exists korvo_totals_check_%1$s(text[]);
+create or replace function korvo_totals_check_%1$s(p_xid xid8) returns void
 language plpgsql security definer set search_path = public, pg_temp as $body$
 declare
-    h_kumk numeric;
-    h_vat numeric;
-    h_tkumk numeric;
-    l_kumk numeric;
-    l_vat numeric;
-    l_tkumk numeric;
+    r record;
 begin
-    select coalesce(m.%7$smkumk, 0), coalesce(m.%7$smvat, 0), coalesce(m.%7$smtkumk, 0),
-           l.kumk, l.vat, l.tkumk
-      into h_kumk, h_vat, h_tkumk, l_kumk, l_vat, l_tkumk
-      from %8$I m
-     cross join lateral (select %10$s from %9$I d where %11$s) l(kumk, vat, tkumk)
-     where %12$s;
-    if not found then
-        return;
-    end if;
-    if not (%13$s) then
+    select c.* into r
+      from (select t.doc, coalesce(m.%7$smkumk, 0) as h_kumk, coalesce(m.%7$smvat, 0) as h_vat,
+                   coalesce(m.%7$smtkumk, 0) as h_tkumk, l.kumk as l_kumk, l.vat as l_vat,
+                   l.tkumk as l_tkumk
+              from korvo_totals_touched t
+              join %8$I m on %12$s
+             cross join lateral (select %10$s from %9$I d where %11$s) l(kumk, vat, tkumk)
+             where t.xid = p_xid and t.kind = %2$L) c
+     where not (%13$s)
+     limit 1;
+    if found then
         raise exception 'korvo_totals'
             using errcode = 'KV011',
                   detail = format('%%s %%s: header %%s / %%s / %%s, lines %%s / %%s / %%s', %2$L,
-                                  array_to_string(p_doc, '/'), h_kumk, h_vat, h_tkumk, l_kumk,
-                                  l_vat, l_tkumk);
+                                  array_to_string(r.doc, '/'), r.h_kumk, r.h_vat, r.h_tkumk,
+                                  r.l_kumk, r.l_vat, r.l_tkumk);
     end if;
 end $body$;
-revoke all on function korvo_totals_check_%1$s(text[]) from public;
+revoke all on function korvo_totals_check_%1$s(xid8) from public;
 
 drop trigger if exists korvo_totals_note on %8$I;
 drop trigger if exists korvo_totals_note_ins on %8$I;
@@ -265,20 +280,25 @@ $f$,
     end loop;
 end $gen$;
 
--- The check of one noted document at commit; its note goes, so a write after a check that ran
--- early notes it again.
+-- The check at commit of every document the transaction noted; its notes and its mark go, so a
+-- write after a check that ran early queues it again.
 create or replace function korvo_totals_at_commit() returns trigger
 language plpgsql security definer set search_path = public, pg_temp as $$
+declare
+    v_kind text;
 begin
-    delete from korvo_totals_touched
-     where xid = new.xid and kind = new.kind and doc = new.doc;
-    if new.kind in ('est', 'ord', 'ord2', 'sup', 'sup2', 'war', 'giv', 'hin', 'jun', 'los', 'tax') then
-        execute format('select korvo_totals_check_%s($1)', new.kind) using new.doc;
-    end if;
+    delete from korvo_totals_queued where xid = new.xid;
+    for v_kind in select distinct kind from korvo_totals_touched where xid = new.xid loop
+        if v_kind in ('est', 'ord', 'ord2', 'sup', 'sup2', 'war', 'giv', 'hin', 'jun', 'los', 'tax') then
+            execute format('select korvo_totals_check_%s($1)', v_kind) using new.xid;
+        end if;
+    end loop;
+    delete from korvo_totals_touched where xid = new.xid;
     return null;
 end $$;
 revoke all on function korvo_totals_at_commit() from public;
 
 drop trigger if exists korvo_totals_at_commit on korvo_totals_touched;
 create constraint trigger korvo_totals_at_commit after insert on korvo_totals_touched
-    deferrable initially deferred for each row execute function korvo_totals_at_commit();
+    deferrable initially deferred for each row when (korvo_totals_due())
+    execute function korvo_totals_at_commit();
