@@ -450,8 +450,9 @@ TEST(Security, ClientLoginsRunOnlyTheListedFunctions)
         EXPECT_FALSE(member.exec(u"select * from korvo_function_grant"_s));
     }
 
-    // The totals checks are the server's alone: a member asking one about a document (another
-    // member's, whose totals it would tell) is refused for want of the right, as is the gate.
+    // The totals checks are the server's alone: a member asking one about a unit's documents
+    // (another member's, whose totals it would tell) is refused for want of the right, as is
+    // the gate.
     PgSession fixture(net().member1);
     const QString mid = uniqueId(u"RT"_s);
     ASSERT_TRUE(
@@ -467,7 +468,7 @@ TEST(Security, ClientLoginsRunOnlyTheListedFunctions)
     for (const QStringList &k : kinds) {
         const QString name = k[0].section(u'(', 0, 0);
         for (PgSession *s : {&member, &gate}) {
-            EXPECT_FALSE(s->exec(u"select %1(array['X1', 'W1', '20261218', '0001'])"_s.arg(name)))
+            EXPECT_FALSE(s->exec(u"select %1(pg_current_xact_id())"_s.arg(name)))
                 << qPrintable(name);
             EXPECT_TRUE(s->error().contains(u"permission denied"_s)) << qPrintable(s->error());
         }
