@@ -131,24 +131,6 @@ create unlogged table if not exists korvo_stock_pending (
 );
 create index if not exists korvo_stock_pending_xid on korvo_stock_pending (xid);
 
--- The transactions whose fold at commit is queued: a row per transaction from its first pending
--- row until its fold, so that the fold is queued once, not once per pending row (which made a
--- unit's commit cost grow with the square of its lines). The row goes with a sub-transaction
--- that rolls back, as the fold it queued does.
-create unlogged table if not exists korvo_stock_fold_queued (
-    xid     xid8 primary key
-);
-
--- Whether a new pending row is its transaction's first since the last fold (then the fold is
--- queued): marks the transaction, true only when it was not marked.
-create or replace function korvo_stock_fold_due() returns boolean
-language sql volatile security definer set search_path = public, pg_temp as $$
-    insert into korvo_stock_fold_queued (xid) values (pg_current_xact_id())
-    on conflict (xid) do nothing
-    returning true
-$$;
-revoke all on function korvo_stock_fold_due() from public;
-comment on function korvo_stock_fold_due() is 'server only: queues the fold at commit once';
 
 -- Locks of the totals: one transaction-long lock per "member/warehouse/day" text of p_groups,
 -- taken in one order (korvo_lock orders by key), so that writers of several groups cannot wait
@@ -327,7 +309,7 @@ end $gen$;
 -- Adds the transaction's pending changes into the totals, at its commit: the locks of its
 -- members, warehouses and days in one order, then one upsert per totals table with every kind
 -- (a kind whose quantity and amount both sum to zero leaves its columns as they are), then the
--- pending rows go. Queued once per transaction (korvo_stock_fold_due), for its first pending row,
+-- pending rows go. Queued once per transaction (korvo_commit_due), for its first pending row,
 -- and once more for the first after a fold that ran before the commit (set constraints
 -- immediate, as a material delete does).
 do $gen$
@@ -391,7 +373,7 @@ language plpgsql security definer set search_path = public, pg_temp as $body$
 declare
     v_xid xid8 := pg_current_xact_id();
 begin
-    delete from korvo_stock_fold_queued where xid = v_xid;
+    delete from korvo_commit_queued where job = 'stock_fold' and xid = v_xid;
     if not exists (select 1 from korvo_stock_pending where xid = v_xid) then
         return null;
     end if;
@@ -406,7 +388,7 @@ $f$, sql);
 end $gen$;
 drop trigger if exists korvo_stock_pending_fold on korvo_stock_pending;
 create constraint trigger korvo_stock_pending_fold after insert on korvo_stock_pending
-    deferrable initially deferred for each row when (korvo_stock_fold_due())
+    deferrable initially deferred for each row when (korvo_commit_due('stock_fold'))
     execute function korvo_stock_fold();
 
 -- Recomputes the kept columns of one member's totals from its slips: the kept kinds' qty and

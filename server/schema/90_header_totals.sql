@@ -21,11 +21,10 @@
 -- (korvo_totals_touched, on conflict nothing; one note per statement, from its transition
 -- table), and so does every update of a key, a total or a line amount (a row trigger that
 -- fires on those alone: marks and states cost nothing); the transaction's first note queues
--- one check at commit (a deferred trigger on that table, korvo_totals_queued marking the
--- transaction), which checks every noted document, kind by kind in one query each, and removes
--- the notes. So the commit reads each document once, its header and lines by key: time linear
+-- one check at commit (a deferred trigger on that table, korvo_commit_due), which checks every
+-- noted document, kind by kind in one query each, and removes the notes. So the commit reads each document once, its header and lines by key: time linear
 -- in what the unit wrote, with no call per document. A check that ran before the commit (set
--- constraints immediate) removed the notes and the mark, so a later write queues it again.
+-- constraints immediate) removed the notes and its mark, so a later write queues it again.
 -- Idempotent.
 
 -- The one statement of a document's header totals on the server, used by the check below and by
@@ -62,21 +61,6 @@ create unlogged table if not exists korvo_totals_touched (
     primary key (xid, kind, doc)
 );
 
--- The transactions whose check at commit is queued: a row from a transaction's first note until
--- its check (the row goes with a sub-transaction that rolls back, as the check it queued does).
-create unlogged table if not exists korvo_totals_queued (
-    xid   xid8 primary key
-);
-
--- Whether a new note is its transaction's first since the last check (then the check is
--- queued): marks the transaction, true only when it was not marked.
-create or replace function korvo_totals_due() returns boolean
-language sql volatile security definer set search_path = public, pg_temp as $$
-    insert into korvo_totals_queued (xid) values (pg_current_xact_id())
-    on conflict (xid) do nothing
-    returning true
-$$;
-revoke all on function korvo_totals_due() from public;
 
 -- Generates, per kind, the functions that note a written row's document and check the documents
 -- a transaction noted, and the triggers on its header and line tables.
@@ -287,7 +271,7 @@ language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     v_kind text;
 begin
-    delete from korvo_totals_queued where xid = new.xid;
+    delete from korvo_commit_queued where job = 'totals_check' and xid = new.xid;
     for v_kind in select distinct kind from korvo_totals_touched where xid = new.xid loop
         if v_kind in ('est', 'ord', 'ord2', 'sup', 'sup2', 'war', 'giv', 'hin', 'jun', 'los', 'tax') then
             execute format('select korvo_totals_check_%s($1)', v_kind) using new.xid;
@@ -300,5 +284,5 @@ revoke all on function korvo_totals_at_commit() from public;
 
 drop trigger if exists korvo_totals_at_commit on korvo_totals_touched;
 create constraint trigger korvo_totals_at_commit after insert on korvo_totals_touched
-    deferrable initially deferred for each row when (korvo_totals_due())
+    deferrable initially deferred for each row when (korvo_commit_due('totals_check'))
     execute function korvo_totals_at_commit();

@@ -65,8 +65,8 @@ grant usage, select on all sequences in schema public to korvo_member;
 -- server's functions.
 revoke all on korvo_secret, korvo_signin_try, korvo_signin_known, korvo_session_login, serverinfo,
     korvo_numbering, korvo_xfer, korvo_signup_number, korvo_notice_number, korvo_notice_refused,
-    korvo_numbering_hold, korvo_stock_pending, korvo_stock_fold_queued, korvo_notice_deleted,
-    korvo_totals_touched, korvo_totals_queued
+    korvo_numbering_hold, korvo_stock_pending, korvo_commit_queued, korvo_notice_deleted,
+    korvo_totals_touched
     from korvo_member;
 grant select, insert, update on korvo_numbering to korvo_member;
 -- The carried-forward stock is read by members and written only by the server's functions.

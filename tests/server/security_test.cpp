@@ -330,8 +330,8 @@ TEST(Security, ClientLoginsReachNoSecretLinkOrSchema)
         u"select * from korvo_numbering_hold"_s,
         u"select * from korvo_stock_pending"_s,
         // A forged mark of a queued fold would keep the member's changes from the totals.
-        u"insert into korvo_stock_fold_queued (xid) values (pg_current_xact_id())"_s,
-        u"select korvo_stock_fold_due()"_s,
+        u"insert into korvo_commit_queued (job, xid) values ('stock_fold', pg_current_xact_id())"_s,
+        u"select korvo_commit_due('stock_fold')"_s,
         u"update korvo_session_login set member_id = 'ZZ'"_s,
         u"insert into korvo_signup_number (eno, member_mid) values ('000-00-00000', '%1')"_s.arg(
             mid),

@@ -473,7 +473,7 @@ TEST(StockTotals, UnitsWithSavepointsAndEarlyFoldsCountEachLineOnce)
         // Rows of transactions that ended: a fold that never ran, changes never added.
         EXPECT_EQ(db.value(u"select (select count(*) from korvo_stock_pending"
                            "         where pg_xact_status(xid) = 'committed')"
-                           "     + (select count(*) from korvo_stock_fold_queued"
+                           "     + (select count(*) from korvo_commit_queued"
                            "         where pg_xact_status(xid) = 'committed')"_s),
                   u"0"_s);
     }
