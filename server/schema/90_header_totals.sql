@@ -22,9 +22,10 @@
 -- table), and so does every update of a key, a total or a line amount (a row trigger that
 -- fires on those alone: marks and states cost nothing); the transaction's first note queues
 -- one check at commit (a deferred trigger on that table, korvo_commit_due), which checks every
--- noted document, kind by kind in one query each, and removes the notes. So the commit reads each document once, its header and lines by key: time linear
--- in what the unit wrote, with no call per document. A check that ran before the commit (set
--- constraints immediate) removed the notes and its mark, so a later write queues it again.
+-- noted document, kind by kind in one query each, and removes the notes. So the commit reads
+-- each document once, its header and lines by key: time linear in what the unit wrote, with no
+-- call per document. A check that ran before the commit (set constraints immediate) removed the
+-- notes and its mark, so a later write queues it again.
 -- Idempotent.
 
 -- The one statement of a document's header totals on the server, used by the check below and by
@@ -60,7 +61,6 @@ create unlogged table if not exists korvo_totals_touched (
     doc   text[] not null,
     primary key (xid, kind, doc)
 );
-
 
 -- Generates, per kind, the functions that note a written row's document and check the documents
 -- a transaction noted, and the triggers on its header and line tables.
