@@ -349,6 +349,50 @@ TEST_F(HeaderTotals, TheCheckSeesTheUnitAsItsCommitLeavesIt)
     EXPECT_FALSE(stored) << qPrintable(stored->text());
 }
 
+// A check run before the commit (as a partner's copy is checked where it lands) leaves what the
+// unit writes after it to the check at the commit: a line changed then without its header is
+// refused, and the documents checked early are not checked twice.
+TEST_F(HeaderTotals, WhatAUnitWritesAfterAnEarlyCheckIsCheckedAtItsCommit)
+{
+    const TotalsKind &k = kinds().at(3);   // statements
+    const QStringList t = totalsOf(k, {u"100"_s, u"250.5"_s}, {u"10"_s, u"25"_s});
+    const auto run = [&](const Doc &d, bool keepHeader) -> std::optional<korvo::DbError> {
+        WorkUnit u(conn);
+        for (const QString &sql : {d.insertHead(t[0], t[1], t[2]),
+                                   d.insertLine(1, u"100"_s, u"10"_s),
+                                   d.insertLine(2, u"250.5"_s, u"25"_s)}) {
+            if (auto r = conn.exec(sql, d.keyValues()); !r)
+                return r.error();
+        }
+        for (const QString &sql : {u"set constraints korvo_totals_at_commit immediate"_s,
+                                   u"set constraints korvo_totals_at_commit deferred"_s}) {
+            if (auto r = conn.exec(sql); !r)
+                return r.error();
+        }
+        const QStringList after = totalsOf(k, {u"120"_s, u"250.5"_s}, {u"12"_s, u"25"_s});
+        QStringList later{d.setLine(1, u"120"_s, u"12"_s)};
+        if (keepHeader)
+            later << d.setHead(after[0], after[1], after[2]);
+        for (const QString &sql : later) {
+            if (auto r = conn.exec(sql, d.keyValues()); !r)
+                return r.error();
+        }
+        auto committed = u.commit();
+        if (!committed)
+            return committed.error();
+        return std::nullopt;
+    };
+    const Doc apart(k, mid, u"0911"_s);
+    const auto refused = run(apart, false);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->sqlState, u"KV011"_s) << qPrintable(refused->text());
+    EXPECT_EQ(fixture.value(apart.stored(), apart.keyParams()), QString());
+    const Doc agreeing(k, mid, u"0912"_s);
+    const auto stored = run(agreeing, true);
+    EXPECT_FALSE(stored) << qPrintable(stored->text());
+    EXPECT_EQ(fixture.value(agreeing.stored(), agreeing.keyParams()), u"370.5"_s);
+}
+
 // The one rule stated twice, once on each side: the server's korvo_header_totals (its check and
 // the statement made from a confirmed copy) and the client's headerTotals (the entry windows, the
 // price dialog, the receipt of a received statement) give the same supply, tax and total to the
