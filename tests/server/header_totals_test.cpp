@@ -358,9 +358,9 @@ TEST_F(HeaderTotals, WhatAUnitWritesAfterAnEarlyCheckIsCheckedAtItsCommit)
     const QStringList t = totalsOf(k, {u"100"_s, u"250.5"_s}, {u"10"_s, u"25"_s});
     const auto run = [&](const Doc &d, bool keepHeader) -> std::optional<korvo::DbError> {
         WorkUnit u(conn);
-        for (const QString &sql : {d.insertHead(t[0], t[1], t[2]),
-                                   d.insertLine(1, u"100"_s, u"10"_s),
-                                   d.insertLine(2, u"250.5"_s, u"25"_s)}) {
+        for (const QString &sql :
+             {d.insertHead(t[0], t[1], t[2]), d.insertLine(1, u"100"_s, u"10"_s),
+              d.insertLine(2, u"250.5"_s, u"25"_s)}) {
             if (auto r = conn.exec(sql, d.keyValues()); !r)
                 return r.error();
         }
